@@ -1,0 +1,62 @@
+#include "uiseam.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+class QtSeam final : public Seam {
+public:
+    void message(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Message"), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+    bool question(const QString& text) override
+    {
+        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text,
+                                     QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+    QString openFileName(const QString& dir, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), dir, filter);
+    }
+    QString saveFileName(const QString& dir, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), dir, filter);
+    }
+    QString directoryName(const QString& dir) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), dir);
+    }
+    QString inputText(const QString& caption, const QString& prompt, const QString& value, bool* ok) override
+    {
+        return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, ok);
+    }
+    QString clipboardText() override
+    {
+        return QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
+    }
+    void setClipboardText(const QString& text) override
+    {
+        if (QGuiApplication::clipboard())
+            QGuiApplication::clipboard()->setText(text);
+    }
+};
+
+QtSeam qtSeam;
+Seam* installed = nullptr;
+
+} // namespace
+
+Seam& seam() { return installed ? *installed : qtSeam; }
+void setSeam(Seam* s) { installed = s; }
+
+} // namespace ui

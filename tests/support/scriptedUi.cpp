@@ -1,0 +1,53 @@
+#include "scriptedUi.h"
+
+void ScriptedUi::reset()
+{
+    messages.clear();
+    questions.clear();
+    prompts.clear();
+    answers.clear();
+    fileNames.clear();
+    inputs.clear();
+    clipboard.clear();
+}
+
+void ScriptedUi::message(const QString& text) { messages << text; }
+
+bool ScriptedUi::question(const QString& text)
+{
+    questions << text;
+    return answers.isEmpty() ? false : answers.dequeue();
+}
+
+QString ScriptedUi::openFileName(const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedUi::saveFileName(const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedUi::directoryName(const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedUi::inputText(const QString&, const QString& prompt, const QString&, bool* ok)
+{
+    prompts << prompt;
+    QString answer = inputs.isEmpty() ? QString() : inputs.dequeue();
+    if (ok)
+        *ok = !answer.isNull();
+    return answer;
+}
+
+QString ScriptedUi::clipboardText() { return clipboard; }
+void ScriptedUi::setClipboardText(const QString& text) { clipboard = text; }
+
+ScriptedUi& scriptedUi()
+{
+    static ScriptedUi instance;
+    return instance;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A scripted stand-in for the user: records every message and answers questions, file dialogs
+// and prompts from queues. An unexpected question is answered "No", an unexpected dialog is
+// cancelled, and both are recorded so a test can see them.
+#include "uiseam.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedUi : public ui::Seam {
+public:
+    QStringList messages;        // every emb_ text, in order
+    QStringList questions;       // every yesNoDlg text, in order
+    QStringList prompts;         // every text prompt, in order
+    QQueue<bool> answers;        // answers for questions
+    QQueue<QString> fileNames;   // answers for file and folder dialogs
+    QQueue<QString> inputs;      // answers for text prompts (a null QString cancels)
+    QString clipboard;
+
+    void reset();
+
+    void message(const QString& text) override;
+    bool question(const QString& text) override;
+    QString openFileName(const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& dir, const QString& filter) override;
+    QString directoryName(const QString& dir) override;
+    QString inputText(const QString& caption, const QString& prompt, const QString& value, bool* ok) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+};
+
+// The scripted seam the test runner installs before any test runs.
+ScriptedUi& scriptedUi();

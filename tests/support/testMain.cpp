@@ -1,0 +1,71 @@
+// The runner of every test program: an offscreen application, settings and the program folder
+// in temporary places, and the scripted user installed, so tests never touch the real user's
+// settings and no dialog can block.
+#include "scriptedUi.h"
+#include "testEnv.h"
+#include "urlschemes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QTemporaryDir* root = nullptr;
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir src(from);
+    QDir().mkpath(to);
+    for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (fi.isDir())
+            copyTree(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
+        else
+            QFile::copy(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
+    }
+}
+} // namespace
+
+QString testProgramDir() { return root->path() + QStringLiteral("/program"); }
+
+QString makeTempDir()
+{
+    static int n = 0;
+    QString dir = root->path() + QStringLiteral("/tmp%1").arg(++n);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString fixturePath(const QString& name)
+{
+    return qEnvironmentVariable("VARNEL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/") + name;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir tmp;
+    root = &tmp;
+    // The resources are copied next to the executables by the build; tests get their own copy.
+    const QString built = qEnvironmentVariable("VARNEL_BUILD_DIR") + QStringLiteral("/bin");
+    copyTree(built, testProgramDir());
+    qputenv("VARNEL_HOME", testProgramDir().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toUtf8());
+
+    registerUrlSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("varnel-tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("varnel"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path() + QStringLiteral("/settings"));
+    ui::setSeam(&scriptedUi());
+
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    ui::setSeam(nullptr);
+    return rc;
+}
