@@ -1,0 +1,921 @@
+(:~
+ : Dictionary server module of varnel.
+ :
+ : RESTXQ routes for records, versions, locks, users, queries, validation, bulk loading and
+ : statistics of TEI dictionaries stored in BaseX. Only standard RESTXQ annotations and core
+ : BaseX functions are used, so the file runs unchanged in the webapp folder of a BaseX HTTP
+ : installation as well as behind varnel's own HTTP front.
+ :
+ : Storage layout for a dictionary D:
+ :   D or D_1, D_2, ...   the records, one document per record named {xml:id}.xml
+ :   D__prof              the profile record (xml:id "dictProfile")
+ :   D__hist              older versions: <version type id dt user>{record}</version>
+ :   D__lcks              locks: <lock id user dt/> inside the root element of the lock document
+ :   D__skel              the document frame with the teiHeader
+ :   vrn__users           dictionary users: <user name dict type pw dt/> (pw: SHA-256, upper-case hex)
+ :
+ : Dictionary users send the header "autho: name:HASH". Creating and listing users and bulk
+ : loading need the BaseX administrator's Basic credentials, checked against BaseX's own user table.
+ :)
+module namespace vrn = 'urn:varnel:dictserver';
+
+declare namespace rest = 'http://exquery.org/ns/restxq';
+declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';
+declare namespace http = 'http://expath.org/ns/http-client';
+declare namespace tei = 'http://www.tei-c.org/ns/1.0';
+declare namespace mods = 'http://www.loc.gov/mods/v3';
+
+(:~ Name of the database holding the dictionary users. :)
+declare variable $vrn:USERS := 'vrn__users';
+(:~ Entries per entry database when the profile names no split-every. :)
+declare variable $vrn:SPLIT-DEFAULT := 10000;
+(:~ Time limit of a user query in seconds. :)
+declare variable $vrn:QUERY-TIMEOUT := 10;
+(:~ Time limit of building the display texts of one result list, in seconds. :)
+declare variable $vrn:DISPLAY-TIMEOUT := 10;
+(:~ Options of every database the module creates. :)
+declare variable $vrn:DB-OPTIONS := map {
+  'updindex': true(), 'textindex': true(), 'attrindex': true(), 'ftindex': true(), 'chop': false()
+};
+declare variable $vrn:COMPANIONS := ('__prof', '__hist', '__lcks', '__skel');
+declare variable $vrn:RECORD-TYPES := ('entry', 'entryFree', 'cit');
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Answers and errors                                                                          :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ An answer with a status and a plain text body. :)
+declare function vrn:text($status as xs:integer, $text as xs:string) as item()+ {
+  <rest:response>
+    <http:response status="{ $status }">
+      <http:header name="Content-Type" value="text/plain; charset=UTF-8"/>
+    </http:response>
+  </rest:response>,
+  $text
+};
+
+(:~ An answer with a status and an XML body. :)
+declare function vrn:xml($status as xs:integer, $body as node()) as item()+ {
+  <rest:response>
+    <http:response status="{ $status }">
+      <http:header name="Content-Type" value="application/xml; charset=UTF-8"/>
+    </http:response>
+  </rest:response>,
+  $body
+};
+
+(:~ Ends the request with an HTTP error status and a plain text message. :)
+declare function vrn:fail($status as xs:integer, $text as xs:string) as empty-sequence() {
+  error(QName('http://exquery.org/ns/restxq', 'error'), $text, $status)
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Names                                                                                       :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ Refuses names that are not plain database names. :)
+declare function vrn:check-name($name as xs:string) as xs:string {
+  if (matches($name, '^[\p{L}\p{N}_.\-]+$') and not(starts-with($name, '.')))
+  then $name
+  else vrn:fail(400, 'invalid dictionary name: ' || $name)
+};
+
+(:~ Refuses record ids that are not XML names (xml:id values are NCNames). :)
+declare function vrn:check-id($id as xs:string) as xs:string {
+  if ($id castable as xs:NCName) then $id else vrn:fail(400, 'invalid record id: ' || $id)
+};
+
+(:~ The dictionary a database name belongs to: D for D__hist, D__lcks, D__prof, D__skel, D. :)
+declare function vrn:base($name as xs:string) as xs:string {
+  let $n := vrn:check-name($name)
+  return if (matches($n, '__(hist|lcks|prof|skel)$')) then replace($n, '__(hist|lcks|prof|skel)$', '') else $n
+};
+
+declare function vrn:companion($name as xs:string) as xs:string? {
+  if (matches($name, '__(hist|lcks|prof|skel)$')) then replace($name, '^.*(__(hist|lcks|prof|skel))$', '$1') else ()
+};
+
+(:~ The entry databases of a dictionary: D itself when it exists, and D_1, D_2, ... in order. :)
+declare function vrn:parts($dict as xs:string) as xs:string* {
+  let $re := '^' || replace($dict, '([.\-])', '\\$1') || '_(\d+)$'
+  return (
+    if (db:exists($dict)) then $dict else (),
+    for $db in db:list()[matches(., $re)]
+    order by xs:integer(replace($db, $re, '$1'))
+    return $db
+  )
+};
+
+(:~ Entries per entry database, from the profile's tableName/@split-every. :)
+declare function vrn:split-every($dict as xs:string) as xs:integer {
+  let $prof := $dict || '__prof'
+  let $v := if (db:exists($prof)) then string((collection($prof)//*:tableName/@split-every)[1]) else ''
+  return if ($v castable as xs:integer and xs:integer($v) > 0) then xs:integer($v) else $vrn:SPLIT-DEFAULT
+};
+
+declare function vrn:now() as xs:string {
+  format-dateTime(current-dateTime(), '[Y0001]-[M01]-[D01]T[H01]:[m01]:[s01]')
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Credentials                                                                                 :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ User name and hash from an "autho" header (header values arrive split at commas). :)
+declare function vrn:autho-parts($autho as xs:string*) as xs:string* {
+  let $a := string-join($autho, ',')
+  return if (contains($a, ':'))
+    then (normalize-space(substring-before($a, ':')), upper-case(normalize-space(substring-after($a, ':'))))
+    else ()
+};
+
+(:~ The user record matching the "autho" header for a dictionary, if any. :)
+declare function vrn:dict-user($autho as xs:string*, $dict as xs:string) as element(user)? {
+  let $p := vrn:autho-parts($autho)
+  where count($p) = 2 and $p[1] != '' and matches($p[2], '^[0-9A-F]{64}$') and db:exists($vrn:USERS)
+  return (collection($vrn:USERS)//user[@dict = $dict][@name = $p[1]][@pw = $p[2]])[1]
+};
+
+(:~ True when the user record may use the dictionary (with type "su" when $su is set); else the
+ : request ends with 401 (unknown user or wrong hash) or 403 (not "su"). :)
+declare function vrn:granted($u as element(user)?, $dict as xs:string, $su as xs:boolean) as xs:boolean {
+  if (empty($u)) then vrn:fail(401, 'denied: no valid autho for dictionary ' || $dict)
+  else if ($su and not($u/@type = 'su')) then vrn:fail(403, 'denied: ' || $u/@name || ' does not administer ' || $dict)
+  else true()
+};
+
+(:~
+ : Checks HTTP Basic credentials against BaseX's user table; only users with the global admin
+ : permission pass. The password is checked by user:check and never stored or returned.
+ :)
+declare function vrn:admin-granted($authorization as xs:string*) as xs:boolean {
+  let $h := normalize-space(string-join($authorization, ','))
+  let $pair :=
+    if (matches($h, '^Basic\s+[A-Za-z0-9+/=]+$', 'i')) then
+      try { convert:binary-to-string(xs:base64Binary(replace($h, '^\S+\s+', ''))) } catch * { '' }
+    else ''
+  let $name := substring-before($pair, ':')
+  let $pw := substring-after($pair, ':')
+  let $ok :=
+    $name != '' and user:exists($name) and user:list-details($name)/@permission = 'admin' and
+    (try { empty(user:check($name, $pw)) } catch * { false() })
+  return if ($ok) then true() else vrn:fail(401, 'denied: server administrator credentials needed')
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Bodies and records                                                                          :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ The text of a request body, whatever the content type bound it as. :)
+declare function vrn:body-text($body as item()*) as xs:string {
+  if (empty($body)) then ''
+  else if ($body[1] instance of xs:base64Binary) then
+    try { convert:binary-to-string($body[1]) } catch * { vrn:fail(400, 'body is not UTF-8 text') }
+  else if ($body[1] instance of node()) then serialize($body[1])
+  else string($body[1])
+};
+
+(:~ The root element of an XML request body; ends the request with 400 when it is not XML. :)
+declare function vrn:body-element($body as item()*) as element() {
+  let $e :=
+    if ($body[1] instance of document-node()) then $body[1]/*
+    else if ($body[1] instance of element()) then $body[1]
+    else
+      let $t := vrn:body-text($body)
+      return
+        if (normalize-space($t) = '') then vrn:fail(400, 'empty body')
+        else try { parse-xml($t)/* } catch * { vrn:fail(400, 'body is not well-formed XML: ' || $err:description) }
+  return if (count($e) = 1) then $e else vrn:fail(400, 'body must hold one element')
+};
+
+(:~ Element filter for a record type of the address. :)
+declare function vrn:of-type($nodes as element()*, $type as xs:string) as element()* {
+  switch ($type)
+    case 'any' return $nodes
+    case 'example' case 'cit' return $nodes[local-name() = 'cit']
+    case 'header' return $nodes[local-name() = 'teiHeader']
+    default return $nodes[local-name() = $type]
+};
+
+(:~ The databases that hold records of a type for a dictionary name of the address. :)
+declare function vrn:record-dbs($dict as xs:string, $type as xs:string) as xs:string* {
+  let $base := vrn:base($dict)
+  return
+    if ($type = 'profile') then $base || '__prof'
+    else if ($type = 'header') then $base || '__skel'
+    else if (vrn:companion($dict)) then $dict
+    else vrn:parts($dict)
+};
+
+(:~ Stored records with an id. :)
+declare function vrn:find($dbs as xs:string*, $id as xs:string) as element()* {
+  for $db in $dbs[db:exists(.)]
+  return collection($db)//*[@xml:id = $id]
+};
+
+declare function vrn:find-record($dict as xs:string, $type as xs:string, $id as xs:string) as element()? {
+  if ($type = 'header') then (collection(vrn:base($dict) || '__skel')//tei:teiHeader)[1]
+  else vrn:of-type(vrn:find(vrn:record-dbs($dict, $type), $id), $type)[1]
+};
+
+declare function vrn:record-type($e as element()) as xs:string {
+  switch (local-name($e))
+    case 'teiHeader' return 'header'
+    case 'cit' return 'example'
+    default return local-name($e)
+};
+
+(:~ The lock on a record held by somebody other than the user, if any. :)
+declare function vrn:foreign-lock($base as xs:string, $id as xs:string, $user as xs:string) as element(lock)? {
+  let $db := $base || '__lcks'
+  return if (db:exists($db)) then (collection($db)//lock[@id = $id][@user != $user])[1] else ()
+};
+
+(:~ Stores the previous version of a record in the history database. :)
+declare %updating function vrn:keep-version($base as xs:string, $old as element(), $user as xs:string) {
+  let $db := $base || '__hist'
+  let $dt := vrn:now()
+  let $id := string($old/@xml:id)
+  let $v := <version type="{ vrn:record-type($old) }" id="{ $id }" dt="{ $dt }" user="{ $user }">{ $old }</version>
+  let $path := 'versions/' || $id || '/' || replace($dt, ':', '-') || '-' || random:uuid() || '.xml'
+  return
+    if (db:exists($db)) then db:add($db, $v, $path, map { 'chop': false() })
+    else db:create($db, $v, $path, $vrn:DB-OPTIONS)
+};
+
+(:~ Removes a stored record: its document when it is the document's root, else the node. :)
+declare %updating function vrn:remove($rec as element()) {
+  if ($rec is root($rec)/*) then db:delete(db:name($rec), db:path($rec)) else delete node $rec
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Records                                                                                     :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ Reads a record. Type "any" takes any element with the id; "profile" and "header" read the
+ : dictionary's profile and header. :)
+declare
+  %rest:GET
+  %rest:path('/vrn/{$dict}/{$type}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:get-record($dict as xs:string, $type as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $rec :=
+    if (vrn:companion($dict) = '__hist') then vrn:latest-version($dict, vrn:check-id($id), ())
+    else vrn:find-record($dict, $type, vrn:check-id($id))
+  return if ($rec) then $rec else vrn:fail(404, 'no record ' || $type || '/' || $id || ' in ' || $dict)
+};
+
+declare function vrn:latest-version($histdb as xs:string, $id as xs:string, $dt as xs:string?) as element()? {
+  if (not(db:exists($histdb))) then ()
+  else
+    let $vs := collection($histdb)//version[@id = $id][empty($dt) or @dt = $dt]
+    return (for $v in $vs order by string($v/@dt) return $v)[last()]/*
+};
+
+(:~ Reads an older version of a record from the history database. :)
+declare
+  %rest:GET
+  %rest:path('/vrn/{$dict}/{$type}/{$id}/{$dt}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:get-version($dict as xs:string, $type as xs:string, $id as xs:string, $dt as xs:string,
+    $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $rec := vrn:latest-version($base || '__hist', vrn:check-id($id), $dt)
+  return if ($rec) then $rec else vrn:fail(404, 'no version ' || $dt || ' of ' || $id)
+};
+
+(:~ Creates a record. Its xml:id must be new in the dictionary. :)
+declare
+  %updating
+  %rest:POST('{$body}')
+  %rest:path('/vrn/{$dict}/{$type}')
+  %rest:header-param('autho', '{$autho}')
+function vrn:create-record($dict as xs:string, $type as xs:string, $body as item()*, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $rec := vrn:body-element($body)
+  let $id := vrn:check-id(string($rec/@xml:id))
+  let $dbs := vrn:record-dbs($dict, $type)
+  return
+    if (vrn:companion($dict) = ('__hist', '__lcks')) then vrn:fail(400, 'records cannot be created in ' || $dict)
+    else if ($type = 'header') then vrn:fail(400, 'use PUT for the header')
+    else if (exists(vrn:find($dbs, $id))) then vrn:fail(409, 'id exists: ' || $id)
+    else (
+      if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
+      else if (vrn:companion($dict)) then vrn:put-into($dict, $rec)
+      else vrn:add-records($base, $rec),
+      update:output(vrn:text(201, 'created: ' || $id))
+    )
+};
+
+(:~ Stores a record as its own document in a database, creating the database when needed. :)
+declare %updating function vrn:put-into($db as xs:string, $rec as element()) {
+  let $path := $rec/@xml:id || '.xml'
+  return if (db:exists($db)) then db:replace($db, $path, document { $rec }, map { 'chop': false() })
+  else db:create($db, document { $rec }, $path, $vrn:DB-OPTIONS)
+};
+
+(:~ Adds records to the entry databases: the last part is filled up to split-every records,
+ : then new parts D_{n+1}, ... are created. A dictionary stored in a database named D keeps
+ : its records there. :)
+declare %updating function vrn:add-records($dict as xs:string, $recs as element()*) {
+  let $parts := vrn:parts($dict)
+  let $paths := $recs ! (@xml:id || '.xml')
+  (: records travel as documents of their own, so that namespaces declared on an ancestor of
+     a record in the request body stay with it :)
+  let $recs := $recs ! document { . }
+  return
+    if ($parts = $dict) then db:add($dict, $recs, $paths, map { 'chop': false() })
+    else
+      let $split := vrn:split-every($dict)
+      let $last := $parts[last()]
+      let $n := if ($last) then xs:integer(replace($last, '^.*_(\d+)$', '$1')) else 0
+      let $room := if ($last) then max((0, $split - db:property($last, 'documents'))) else 0
+      let $first := subsequence($recs, 1, $room)
+      let $rest := subsequence($recs, $room + 1)
+      return (
+        if (exists($first)) then db:add($last, $first, subsequence($paths, 1, $room), map { 'chop': false() }) else (),
+        for $chunk at $i in (0 to (count($rest) - 1) idiv $split)[exists($rest)]
+        let $from := $chunk * $split + 1
+        return db:create($dict || '_' || ($n + $i), subsequence($rest, $from, $split),
+          subsequence($paths, $room + $from, $split), $vrn:DB-OPTIONS)
+      )
+};
+
+(:~ Replaces a record (or creates it when it does not exist yet); the previous version goes to
+ : the history. The answer is empty on success. :)
+declare
+  %updating
+  %rest:PUT('{$body}')
+  %rest:path('/vrn/{$dict}/{$type}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:string, $body as item()*,
+    $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, $type = 'profile' or vrn:companion($dict) = '__prof')
+  let $rec := vrn:body-element($body)
+  return
+    if (vrn:companion($dict) = ('__hist', '__lcks')) then vrn:fail(400, 'records cannot be changed in ' || $dict)
+    else if ($type = 'header') then vrn:put-header($base, $rec, $u)
+    else
+      let $id := vrn:check-id($id)
+      let $old := vrn:find(vrn:record-dbs($dict, $type), $id)[1]
+      let $lock := vrn:foreign-lock($base, $id, $u/@name)
+      return
+        if (string($rec/@xml:id) != $id) then
+          vrn:fail(400, 'the xml:id of the record (' || $rec/@xml:id || ') differs from the address (' || $id || ')')
+        else if ($lock) then vrn:fail(409, 'id is locked by ' || $lock/@user || ' since ' || $lock/@dt)
+        else if ($old) then (
+          vrn:keep-version($base, $old, $u/@name),
+          if ($old is root($old)/*) then db:replace(db:name($old), db:path($old), document { $rec }, map { 'chop': false() })
+          else replace node $old with $rec
+        )
+        else if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
+        else if (vrn:companion($dict)) then vrn:put-into($dict, $rec)
+        else vrn:add-records($base, $rec)
+};
+
+declare %updating function vrn:put-header($base as xs:string, $rec as element(), $u as element(user)) {
+  let $db := $base || '__skel'
+  let $old := if (db:exists($db)) then (collection($db)//tei:teiHeader)[1] else ()
+  return
+    if (not($rec/self::tei:teiHeader)) then vrn:fail(400, 'the header must be a TEI teiHeader element')
+    else if ($old) then (vrn:keep-version($base, $old, $u/@name), replace node $old with $rec)
+    else if (db:exists($db) and exists(collection($db)/*)) then insert node $rec as first into (collection($db)/*)[1]
+    else vrn:put-into-path($db, <TEI xmlns="http://www.tei-c.org/ns/1.0">{ $rec }</TEI>, $base || '.xml')
+};
+
+declare %updating function vrn:put-into-path($db as xs:string, $doc as element(), $path as xs:string) {
+  if (db:exists($db)) then db:replace($db, $path, $doc, map { 'chop': false() })
+  else db:create($db, $doc, $path, $vrn:DB-OPTIONS)
+};
+
+(:~ Deletes a record after keeping it as a version. :)
+declare
+  %updating
+  %rest:DELETE
+  %rest:path('/vrn/{$dict}/{$type}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+function vrn:delete-record($dict as xs:string, $type as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, $type = 'profile')
+  let $id := vrn:check-id($id)
+  let $old := if (vrn:companion($dict) = ('__hist', '__lcks') or $type = 'header') then ()
+              else vrn:of-type(vrn:find(vrn:record-dbs($dict, $type), $id), $type)[1]
+  let $lock := vrn:foreign-lock($base, $id, $u/@name)
+  return
+    if (empty($old)) then vrn:fail(404, 'no record ' || $type || '/' || $id || ' in ' || $dict)
+    else if ($lock) then vrn:fail(409, 'id is locked by ' || $lock/@user || ' since ' || $lock/@dt)
+    else (
+      vrn:keep-version($base, $old, $u/@name),
+      vrn:remove($old),
+      update:output(vrn:text(200, 'deleted: ' || $id))
+    )
+};
+
+(:~ Version list of a record: result elements with type, id, dt and user, oldest first. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_hist/{$dict}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:versions($dict as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $db := $base || '__hist'
+  return <results>{
+    if (db:exists($db)) then
+      for $v in collection($db)//version[@id = $id]
+      order by string($v/@dt)
+      return <result type="{ $v/@type }" id="{ $v/@id }" dt="{ $v/@dt }" user="{ $v/@user }"/>
+    else ()
+  }</results>
+};
+
+(:~ Whether a record id is taken anywhere in the dictionary: result holds the count. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_idcheck/{$dict}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:idcheck($dict as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  return <result>{ count(vrn:find(vrn:parts($base), $id)) }</result>
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Locks                                                                                       :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ Locks a record for the user of the autho header. A lock of another user answers
+ : "id is locked ..."; the same user may lock again. :)
+declare
+  %updating
+  %rest:POST('{$body}')
+  %rest:path('/vrn_lock/{$lockdb}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+function vrn:lock($lockdb as xs:string, $id as xs:string, $body as item()*, $autho as xs:string*) {
+  let $base := vrn:base($lockdb)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $id := vrn:check-id($id)
+  let $db := $base || '__lcks'
+  let $user := string($u/@name)
+  let $other := vrn:foreign-lock($base, $id, $user)
+  let $lock := <lock id="{ $id }" user="{ $user }" dt="{ vrn:now() }"/>
+  let $mine := if (db:exists($db)) then collection($db)//lock[@id = $id][@user = $user] else ()
+  return
+    if ($other) then update:output(vrn:text(200, 'id is locked by ' || $other/@user || ' since ' || $other/@dt))
+    else (
+      if (not(db:exists($db))) then db:create($db, <locks>{ $lock }</locks>, 'locks.xml', $vrn:DB-OPTIONS)
+      else if ($mine) then (replace node $mine[1] with $lock, delete node $mine[position() > 1])
+      else if (exists(collection($db)/*)) then insert node $lock into (collection($db)/*)[1]
+      else db:add($db, <locks>{ $lock }</locks>, 'locks.xml'),
+      update:output(vrn:text(200, 'locked: ' || $id || ' by ' || $user))
+    )
+};
+
+(:~ Releases the user's lock on a record. Only the lock's owner or an "su" of the dictionary
+ : may release it. :)
+declare
+  %updating
+  %rest:DELETE
+  %rest:path('/vrn_lock/{$lockdb}/{$user}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+function vrn:unlock($lockdb as xs:string, $user as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($lockdb)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $db := $base || '__lcks'
+  let $locks := if (db:exists($db)) then collection($db)//lock[@id = $id][@user = $user] else ()
+  return
+    if ($u/@name != $user and not($u/@type = 'su')) then vrn:fail(403, 'denied: the lock belongs to ' || $user)
+    else if (empty($locks)) then update:output(vrn:text(200, 'not locked: ' || $id))
+    else (delete node $locks, update:output(vrn:text(200, 'unlocked: ' || $id)))
+};
+
+(:~ The lock on a record, or an empty locks element. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_lock/{$lockdb}/{$id}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:get-lock($lockdb as xs:string, $id as xs:string, $autho as xs:string*) {
+  let $base := vrn:base($lockdb)
+  let $u := vrn:dict-user($autho, $base)
+  where vrn:granted($u, $base, false())
+  let $db := $base || '__lcks'
+  return <locks>{ if (db:exists($db)) then collection($db)//lock[@id = $id] else () }</locks>
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Users                                                                                       :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ The user's status for a dictionary: "su", "ok", or a text saying why not. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_user/{$dict}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('text')
+function vrn:user-status($dict as xs:string, $autho as xs:string*) {
+  let $u := vrn:dict-user($autho, vrn:base($dict))
+  return
+    if ($u/@type = 'su') then 'su'
+    else if ($u) then 'ok'
+    else 'denied: unknown user or wrong password for ' || vrn:base($dict)
+};
+
+(:~ Creates or replaces a dictionary user (administrator only). Body:
+ : <user name="" dict="" type="su"? pw="64 hex digits" dt=""/>. :)
+declare
+  %updating
+  %rest:POST('{$body}')
+  %rest:path('/vrn_users')
+  %rest:header-param('Authorization', '{$authorization}')
+function vrn:add-user($body as item()*, $authorization as xs:string*) {
+  let $a := vrn:admin-granted($authorization)
+  where $a
+  let $e := vrn:body-element($body)
+  let $name := normalize-space($e/@name)
+  let $dict := normalize-space($e/@dict)
+  let $type := normalize-space($e/@type)
+  let $pw := upper-case(normalize-space($e/@pw))
+  let $user := <user name="{ $name }" dict="{ $dict }" type="{ $type }" pw="{ $pw }" dt="{ vrn:now() }"/>
+  let $old := if (db:exists($vrn:USERS)) then collection($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
+  return
+    if (not($e/self::user)) then vrn:fail(400, 'body must be a user element')
+    else if ($name = '' or contains($name, ':')) then vrn:fail(400, 'invalid user name')
+    else if (vrn:check-name($dict) != $dict) then ()
+    else if (not($type = ('', 'su'))) then vrn:fail(400, 'type must be empty or "su"')
+    else if (not(matches($pw, '^[0-9A-F]{64}$'))) then vrn:fail(400, 'pw must be a SHA-256 hash (64 hex digits)')
+    else (
+      if (not(db:exists($vrn:USERS))) then db:create($vrn:USERS, <users>{ $user }</users>, 'users.xml')
+      else if ($old) then (replace node $old[1] with $user, delete node $old[position() > 1])
+      else insert node $user into (collection($vrn:USERS)/users)[1],
+      update:output(vrn:text(if ($old) then 200 else 201,
+        (if ($old) then 'user changed: ' else 'user created: ') || $name || ' for ' || $dict))
+    )
+};
+
+(:~ Lists the users of a dictionary without their password hashes (administrator only). :)
+declare
+  %rest:GET
+  %rest:path('/vrn_users/{$dict}')
+  %rest:header-param('Authorization', '{$authorization}')
+  %output:method('xml') %output:indent('yes') %output:omit-xml-declaration('yes')
+function vrn:list-users($dict as xs:string, $authorization as xs:string*) {
+  let $a := vrn:admin-granted($authorization)
+  where $a
+  let $d := vrn:base($dict)
+  return <users dict="{ $d }">{
+    if (db:exists($vrn:USERS)) then
+      for $u in collection($vrn:USERS)//user[@dict = $d]
+      order by string($u/@name)
+      return <user name="{ $u/@name }" type="{ $u/@type }" dt="{ $u/@dt }"/>
+    else ()
+  }</users>
+};
+
+(:~ Removes a dictionary user (administrator only). :)
+declare
+  %updating
+  %rest:DELETE
+  %rest:path('/vrn_users/{$dict}/{$name}')
+  %rest:header-param('Authorization', '{$authorization}')
+function vrn:delete-user($dict as xs:string, $name as xs:string, $authorization as xs:string*) {
+  let $a := vrn:admin-granted($authorization)
+  where $a
+  let $old := if (db:exists($vrn:USERS)) then collection($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
+  return
+    if (empty($old)) then vrn:fail(404, 'no user ' || $name || ' for ' || $dict)
+    else (delete node $old, update:output(vrn:text(200, 'user deleted: ' || $name)))
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Queries                                                                                     :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ Functions a user query may not call at all. :)
+declare variable $vrn:DENIED-PLAN := ('Closure', 'FnFunctionLookup', 'FuncItem', 'PartFunc');
+
+(:~
+ : Prepares a user query: collection('D') becomes the union of D's entry databases, and the
+ : query may touch no other database. Returns the query text, or raises an error.
+ :)
+declare function vrn:prepare-query($q as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string {
+  let $re := 'collection\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\1\s*\)'
+  let $coll := if (empty($parts)) then '()' else '(' || string-join($parts ! ('collection(''' || . || ''')'), ',') || ')'
+  let $text := replace($q, $re, $coll)
+  let $plan :=
+    try { xquery:parse($text, map { 'compile': false(), 'plan': true() }) }
+    catch * { error(xs:QName('vrn:syntax'), $err:description) }
+  let $bad := (
+    $plan//*[local-name() = $vrn:DENIED-PLAN],
+    $plan//*[@name[matches(., '^(db|ft|index|fetch|xquery|inspect|file|proc|client|http|archive|jobs|user):')
+                   or . = ('collection', 'doc', 'doc-available', 'uri-collection', 'unparsed-text',
+                           'unparsed-text-lines', 'unparsed-text-available', 'json-doc', 'load-xquery-module')]]
+          [not(vrn:allowed-access(., $parts))]
+  )
+  return
+    if (exists($bad)) then error(xs:QName('vrn:denied'),
+      'the query may only read the dictionary ' || $dict || ' (' || ($bad[1]/@name, local-name($bad[1]))[1] || ')')
+    else $text
+};
+
+(:~ A call is allowed when its first argument is a literal naming one of the entry databases. :)
+declare function vrn:allowed-access($call as element(), $parts as xs:string*) as xs:boolean {
+  let $arg := $call/*[1]
+  let $name := replace(replace(string($arg), '^/+', ''), '/.*$', '')
+  return $call/@name = ('collection', 'doc', 'doc-available')[$arg/self::Str]
+    and $name = $parts
+  or matches($call/@name, '^(db|ft|index):') and $arg/self::Str and string($arg) = $parts
+    and not($call/@name = ('db:system', 'db:backups', 'db:list', 'db:list-details', 'db:info'))
+    and $call/@name != 'ft:tokenize'
+  or $call/@name = ('ft:tokenize', 'ft:normalize', 'ft:mark', 'ft:extract', 'ft:score', 'ft:contains')
+};
+
+(:~ Runs a prepared user query at read permission with a time limit. :)
+declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
+  let $parts := vrn:parts($dict)
+  let $text := vrn:prepare-query($q, $dict, $parts)
+  return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
+};
+
+(:~ The stored record a query hit belongs to. :)
+declare function vrn:record-of($n as node()) as element()? {
+  let $e := $n/ancestor-or-self::*
+  return (
+    $e[local-name() = ('entry', 'entryFree')][@xml:id][1],
+    $e[local-name() = 'cit'][@xml:id][last()],
+    $e[1][@xml:id],
+    $e[@xml:id][last()]
+  )[1]
+};
+
+(:~ Maps an error of a user query to an answer. :)
+declare function vrn:query-error($code as xs:QName, $text as xs:string) as item()+ {
+  let $c := local-name-from-QName($code)
+  let $status :=
+    if ($c = ('denied', 'permission', 'update')) then 403
+    else if ($c = 'timeout') then 408
+    else 400
+  return vrn:text($status, 'query refused: ' || $text)
+};
+
+(:~ The answer to a query with a refused "autho". :)
+declare function vrn:auth-error($autho as xs:string*, $dict as xs:string) as item()+ {
+  vrn:xml(200, <error type="user_authentication">no authentication for { vrn:autho-parts($autho)[1] } in { $dict }</error>)
+};
+
+(:~
+ : Result-list query. q is an XQuery; every hit is mapped to its record, and each record gives
+ : one result element with type, id, dict and a display text built from resSel and langid.
+ :)
+declare
+  %rest:GET
+  %rest:path('/vrn/{$dict}')
+  %rest:query-param('q', '{$q}')
+  %rest:query-param('resSel', '{$resSel}', '')
+  %rest:query-param('langid', '{$langid}', '')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:query($dict as xs:string, $q as xs:string*, $resSel as xs:string*, $langid as xs:string*,
+    $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  return
+    if (empty(vrn:dict-user($autho, $base))) then vrn:auth-error($autho, $base)
+    else if (normalize-space(string-join($q)) = '') then vrn:text(400, 'query refused: q is empty')
+    else try {
+      let $recs := vrn:run-query(string-join($q), $base) ! (if (. instance of node()) then vrn:record-of(.) else ())
+      let $recs := $recs/.
+      let $display := vrn:display-texts($recs, string-join($resSel), string-join($langid))
+      return <results>{
+        for $r at $i in $recs
+        return <result type="{ local-name($r) }" id="{ $r/@xml:id }" dict="{ $base }">{ $display[$i] }</result>
+      }</results>
+    } catch * { vrn:query-error($err:code, $err:description) }
+};
+
+(:~ Complete-records query: the records the hits belong to, inside a results element. :)
+declare
+  %rest:GET
+  %rest:path('/dict_complete_recs/{$dict}')
+  %rest:query-param('q', '{$q}')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('xml') %output:indent('no') %output:omit-xml-declaration('yes')
+function vrn:complete-records($dict as xs:string, $q as xs:string*, $autho as xs:string*) {
+  let $base := vrn:base($dict)
+  return
+    if (empty(vrn:dict-user($autho, $base))) then vrn:auth-error($autho, $base)
+    else if (normalize-space(string-join($q)) = '') then vrn:text(400, 'query refused: q is empty')
+    else try {
+      let $recs := (vrn:run-query(string-join($q), $base) ! (if (. instance of node()) then vrn:record-of(.) else ()))/.
+      return <results>{ $recs }</results>
+    } catch * { vrn:query-error($err:code, $err:description) }
+};
+
+(:~
+ : Display texts of records from a result selector: pieces separated by commas (outside
+ : parentheses and quotes); a piece in double quotes is literal text, any other piece an XPath
+ : evaluated on the record as a document of its own, of whose first hit the text is taken.
+ : "{langid}" (and "langid," as the client sends it) stand for the language label.
+ :)
+declare function vrn:display-texts($recs as element()*, $resSel as xs:string, $langid as xs:string) as xs:string* {
+  if (normalize-space($resSel) = '' or empty($recs)) then $recs ! ''
+  else
+    let $sel := replace(replace(replace($resSel, '[\r\n]', ''), '\{langid\}', $langid, 'q'), 'langid,', $langid, 'q')
+    let $sel := replace(replace($sel, '(^|[/\s])concat\(', '$1'), '^[\s)/]+|[\s)/]+$', '')
+    let $pieces := vrn:split-selector($sel)
+    let $exprs :=
+      for $p in $pieces
+      let $t := normalize-space($p)
+      return
+        if ($t = '') then ()
+        else if (starts-with($t, '"')) then '"' || replace(replace($t, '"', ''), '&amp;', '&amp;amp;') || '"'
+        else
+          let $lead := string(analyze-string($p, '^[\[\]\(\)\s:,;]+')/*:match[1])
+          let $path := normalize-space(substring($p, string-length($lead) + 1))
+          return (
+            if ($lead != '') then '"' || $lead || '"' else (),
+            if ($path != '' and not(matches($path, '^[\[\]\(\)]+$')))
+            then 'string(($d/*/(' || $path || '))[1])'
+            else if ($path != '') then '"' || $path || '"' else ()
+          )
+    let $query :=
+      'declare namespace tei = "http://www.tei-c.org/ns/1.0"; declare namespace mds = "http://www.loc.gov/mods/v3";' ||
+      'declare variable $recs external; for $r in $recs let $d := document { $r } return string-join((' ||
+      string-join($exprs, ', ') || '), "")'
+    let $texts := try {
+      xquery:eval($query, map { 'recs': $recs }, map { 'permission': 'none', 'timeout': $vrn:DISPLAY-TIMEOUT })
+    } catch * { $recs ! '' }
+    return $texts ! vrn:clean-display(.)
+};
+
+(:~ Splits a result selector at commas that stand outside parentheses and quotes. :)
+declare function vrn:split-selector($s as xs:string) as xs:string* {
+  let $cps := string-to-codepoints($s)
+  let $cuts :=
+    fold-left(1 to count($cps), map { 'depth': 0, 'quote': 0, 'cuts': () }, function($st, $i) {
+      let $c := $cps[$i]
+      return
+        if ($st('quote') != 0) then
+          if ($c = $st('quote')) then map:put($st, 'quote', 0) else $st
+        else if ($c = (34, 39)) then map:put($st, 'quote', $c)
+        else if ($c = 40) then map:put($st, 'depth', $st('depth') + 1)
+        else if ($c = 41) then map:put($st, 'depth', max((0, $st('depth') - 1)))
+        else if ($c = 44 and $st('depth') = 0) then map:put($st, 'cuts', ($st('cuts'), $i))
+        else $st
+    })('cuts')
+  let $bounds := (0, $cuts, count($cps) + 1)
+  for $k in 1 to count($bounds) - 1
+  return codepoints-to-string(subsequence($cps, $bounds[$k] + 1, $bounds[$k + 1] - $bounds[$k] - 1))
+};
+
+(:~ Tidies a display text the way the client tidies a lemma string. :)
+declare function vrn:clean-display($s as xs:string) as xs:string {
+  let $t := replace(normalize-space($s), '^[:\s]+|[:\s]+$', '')
+  let $t := normalize-space(replace($t, '\(\)', '', 'q'))
+  let $t := normalize-space(replace($t, '[]', '', 'q'))
+  let $t := replace(replace(replace($t, "'", '’'), '\{\[\}', '['), '\{\]\}', ']')
+  return $t
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Validation                                                                                  :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~ Validates a record against the TEI dictionary schema next to this module. Empty when valid,
+ : else one message per line. Any known dictionary user may validate. :)
+declare
+  %rest:POST('{$body}')
+  %rest:path('/vrn_validate')
+  %rest:header-param('autho', '{$autho}')
+  %output:method('text')
+function vrn:validate($body as item()*, $autho as xs:string*) {
+  let $p := vrn:autho-parts($autho)
+  let $known := count($p) = 2 and db:exists($vrn:USERS) and
+                exists(collection($vrn:USERS)//user[@name = $p[1]][@pw = $p[2]])
+  return
+    if (not($known)) then vrn:fail(401, 'denied: no valid autho')
+    else
+      let $text := vrn:body-text($body)
+      let $doc := try { parse-xml($text) } catch * { $err:description }
+      return
+        if ($doc instance of xs:string) then 'not well-formed: ' || $doc
+        else string-join(validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd'), '&#10;')
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Bulk load                                                                                   :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(:~
+ : Loads <entries> of records of one type (entry, entryFree or cit) into the dictionary's entry
+ : databases D_1, D_2, ..., each holding at most the profile's split-every records
+ : (administrator only). Records without xml:id or with a taken id are skipped and reported.
+ :)
+declare
+  %updating
+  %rest:POST('{$body}')
+  %rest:path('/vrn_bulk_load/{$dict}/{$type}')
+  %rest:header-param('Authorization', '{$authorization}')
+function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*, $authorization as xs:string*) {
+  let $a := vrn:admin-granted($authorization)
+  where $a
+  let $d := vrn:check-name($dict)
+  let $root := vrn:body-element($body)
+  let $parts := vrn:parts($d)
+  let $all := $root/*
+  let $typed := $all[local-name() = $type]
+  let $with-id := $typed[@xml:id castable as xs:NCName]
+  let $ids := $with-id ! string(@xml:id)
+  let $taken := for $db in $parts return collection($db)//*[@xml:id = $ids]/@xml:id/string()
+  let $new := for $r at $i in $with-id
+              let $id := $ids[$i]
+              where not($id = $taken) and not(index-of($ids, $id)[1] < $i)
+              return $r
+  let $skipped := count($all) - count($new)
+  return
+    if (not($type = $vrn:RECORD-TYPES)) then vrn:fail(400, 'type must be entry, entryFree or cit')
+    else if (matches($d, '__(hist|lcks|prof|skel)$')) then vrn:fail(400, 'not an entry dictionary: ' || $d)
+    else if (local-name($root) != 'entries') then vrn:fail(400, 'body must be an entries element')
+    else (
+      vrn:add-records($d, $new),
+      update:output(vrn:text(200, 'loaded ' || count($new) || ' ' || $type || ' records into ' || $d ||
+        (if ($skipped > 0) then '; skipped ' || $skipped || ' (wrong type, no xml:id or id taken)' else '')))
+    )
+};
+
+(:~ Rebuilds the indexes of a dictionary's entry databases after bulk loads (administrator only). :)
+declare
+  %updating
+  %rest:POST
+  %rest:path('/vrn_optimize/{$dict}')
+  %rest:header-param('Authorization', '{$authorization}')
+function vrn:optimize($dict as xs:string, $authorization as xs:string*) {
+  let $a := vrn:admin-granted($authorization)
+  where $a
+  let $parts := vrn:parts(vrn:check-name($dict))
+  return (
+    for $p in $parts return db:optimize($p),
+    update:output(vrn:text(200, 'optimized: ' || string-join($parts, ', ')))
+  )
+};
+
+(: ------------------------------------------------------------------------------------------ :)
+(: Statistics                                                                                  :)
+(: ------------------------------------------------------------------------------------------ :)
+
+declare function vrn:counts($dict as xs:string) as map(*) {
+  let $parts := vrn:parts($dict)
+  let $recs := for $p in $parts return collection($p)/*
+  return map {
+    'entry': count($recs[local-name() = 'entry']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:entry[@xml:id]),
+    'entryFree': count($recs[local-name() = 'entryFree']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:entryFree[@xml:id]),
+    'cit': count($recs[local-name() = 'cit']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:cit[@xml:id]),
+    'parts': $parts
+  }
+};
+
+(:~ Statistics for the header's revision description: one change element with an empty
+ : "when" that the client fills in. No credentials needed. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_stats/{$dict}')
+  %output:method('text')
+function vrn:stats($dict as xs:string) {
+  let $c := vrn:counts(vrn:check-name($dict))
+  return
+    '<change when="">' || $c('entry') + $c('entryFree') || ' entries (' || $c('entry') || ' entry, ' ||
+    $c('entryFree') || ' entryFree), ' || $c('cit') || ' examples</change>'
+};
+
+(:~ Older statistics layout: one change element per record kind and one per entry database. :)
+declare
+  %rest:GET
+  %rest:path('/vrn_stats_old/{$dict}')
+  %output:method('text')
+function vrn:stats-old($dict as xs:string) {
+  let $d := vrn:check-name($dict)
+  let $c := vrn:counts($d)
+  return string-join((
+    '<change when="">' || $c('entry') || ' entries</change>',
+    '<change when="">' || $c('entryFree') || ' entryFree records</change>',
+    '<change when="">' || $c('cit') || ' examples</change>',
+    for $p in $c('parts') return '<change when="">' || $p || ': ' || db:property($p, 'documents') || ' documents</change>'
+  ), '&#10;')
+};
