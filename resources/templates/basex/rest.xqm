@@ -184,8 +184,13 @@ declare function vrn:body-element($body as item()*) as element() {
       let $t := vrn:body-text($body)
       return
         if (normalize-space($t) = '') then vrn:fail(400, 'empty body')
-        else try { parse-xml($t)/* } catch * { vrn:fail(400, 'body is not well-formed XML: ' || $err:description) }
+        else try { parse-xml($t)/* } catch * { vrn:fail(400, 'body is not well-formed XML: ' || vrn:parse-message($err:description)) }
   return if (count($e) = 1) then $e else vrn:fail(400, 'body must hold one element')
+};
+
+(:~ A parser message without the name of the file the parser was called from. :)
+declare function vrn:parse-message($m as xs:string) as xs:string {
+  replace($m, '^.*?"[^"]*"\s*(\(Line)', '$1')
 };
 
 (:~ Element filter for a record type of the address. :)
@@ -813,7 +818,7 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
     if (not($known)) then vrn:fail(401, 'denied: no valid autho')
     else
       let $text := vrn:body-text($body)
-      let $doc := try { parse-xml($text) } catch * { $err:description }
+      let $doc := try { parse-xml($text) } catch * { vrn:parse-message($err:description) }
       return
         if ($doc instance of xs:string) then 'not well-formed: ' || $doc
         else string-join(validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd'), '&#10;')
