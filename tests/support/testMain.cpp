@@ -19,6 +19,9 @@ void copyTree(const QString& from, const QString& to)
     QDir src(from);
     QDir().mkpath(to);
     for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        // A link to a folder may point back up the tree: copying it would never end.
+        if (fi.isSymLink() && fi.isDir())
+            continue;
         if (fi.isDir())
             copyTree(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
         else
@@ -49,7 +52,11 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     root = &tmp;
     // The resources are copied next to the executables by the build; tests get their own copy.
-    const QString built = qEnvironmentVariable("VARNEL_BUILD_DIR") + QStringLiteral("/bin");
+    // Run by hand (without ctest's environment) the build folder is the one this runner was built in.
+    QString buildDir = qEnvironmentVariable("VARNEL_BUILD_DIR");
+    if (buildDir.isEmpty())
+        buildDir = QStringLiteral(VARNEL_BUILD_DIR_DEFAULT);
+    const QString built = buildDir + QStringLiteral("/bin");
     copyTree(built, testProgramDir());
     qputenv("VARNEL_HOME", testProgramDir().toUtf8());
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toUtf8());
