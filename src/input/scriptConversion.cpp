@@ -1,143 +1,38 @@
 #include "scriptConversion.h"
 
+#include "apputil.h"
+#include "strlist.h"
+#include "strutil.h"
 #include "uiseam.h"
 
 #include <QStringList>
 #include <vector>
 
-// ---- stand-ins for toolkit helpers that are not on main yet -------------------------------
 namespace {
 
-// One left-to-right pass; text produced by a replacement is never matched again.
-QString rPass(const QString& x, const QString& y, const QString& s)
-{
-    if (x.isEmpty())
-        return s;
-    QString out;
-    out.reserve(s.size());
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = s.indexOf(x, from);
-        if (at < 0)
-            break;
-        out += QStringView(s).mid(from, at - from);
-        out += y;
-        from = at + x.size();
-    }
-    out += QStringView(s).mid(from);
-    return out;
-}
-
-bool isBlank(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() > 32)
-            return false;
-    return true;
-}
-
-// Cuts s at separator strings; separators stay items of their own.
-QStringList cutTokens(const QString& s, const QStringList& seps)
-{
-    QStringList out;
-    QString collected;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const QString* hit = nullptr;
-        for (const QString& sep : seps)
-            if (!sep.isEmpty() && QStringView(s).mid(i).startsWith(sep))
-                hit = &sep;
-        if (hit) {
-            out << collected << *hit;
-            collected.clear();
-            i += hit->size();
-        } else {
-            collected += s[i];
-            ++i;
-        }
-    }
-    if (!isBlank(collected))
-        out << collected;
-    return out;
-}
+const QStringList kCodeOwnTokens{QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("~"),
+                                 QStringLiteral("."), QStringLiteral(":"), QStringLiteral(","), QStringLiteral(";"),
+                                 QStringLiteral("?"), QStringLiteral("!"), QStringLiteral("\""), QStringLiteral("=")};
 
 // Tags stay whole; the own-token characters are tokens of their own.
 QStringList tokenizeCode(const QString& text)
 {
-    static const QString own = QStringLiteral(" -_~.:,;?!\"=");
-    QStringList out;
-    QString pending;
-    for (QChar c : text) {
-        if (own.contains(c)) {
-            if (!isBlank(pending)) {
-                out << pending;
-                pending.clear();
-            }
-            out << QString(c);
-        } else if (c == u'>') {
-            pending += c;
-            if (!isBlank(pending)) {
-                out << pending;
-                pending.clear();
-            }
-        } else if (c == u'<') {
-            if (!isBlank(pending)) {
-                out << pending;
-                pending.clear();
-            }
-            pending += c;
-        } else {
-            pending += c;
-        }
-    }
-    if (!isBlank(pending))
-        out << pending;
-    return out;
-}
-
-// Every character above 127 and "+" as "&#x" hex ";" (upper-case hex).
-QString toCharRefs(const QString& s)
-{
-    QString out;
-    for (char32_t cp : s.toUcs4()) {
-        if (cp > 127 || cp == U'+')
-            out += QStringLiteral("&#x%1;").arg(uint(cp), 0, 16).toUpper().replace(QStringLiteral("&#X"), QStringLiteral("&#x"));
-        else
-            out += QChar(char16_t(cp));
-    }
-    return out;
-}
-
-// Numeric character references back to characters.
-QString fromCharRefs(const QString& s)
-{
-    QString out;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        if (s[i] == u'&' && i + 2 < s.size() && s[i + 1] == u'#') {
-            const qsizetype semi = s.indexOf(u';', i);
-            if (semi > i + 2 && semi - i <= 9) {
-                const bool hex = s[i + 2] == u'x' || s[i + 2] == u'X';
-                bool ok = false;
-                const uint v = s.mid(i + (hex ? 3 : 2), semi - i - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
-                if (ok && v > 0) {
-                    const char32_t cp = v;
-                    out += QString::fromUcs4(&cp, 1);
-                } else {
-                    out += u'?';
-                }
-                i = semi + 1;
-                continue;
-            }
-        }
-        out += s[i];
-        ++i;
-    }
-    return out;
+    const std::unique_ptr<StrList> list =
+        tokenize2SL(text, QString(), {QStringLiteral("<")}, {QStringLiteral(">")}, kCodeOwnTokens);
+    return list ? list->strings() : QStringList();
 }
 
 } // namespace
-// --------------------------------------------------------------------------------------------
+
+
+Concordance Concordance::fromList(const StrList& list)
+{
+    Concordance c;
+    for (int i = 0; i < list.count(); ++i)
+        if (const tso* o = list.object(i))
+            c.add(list.at(i), o->s1);
+    return c;
+}
 
 void Concordance::add(const QString& word, const QString& romanisation)
 {
@@ -303,7 +198,7 @@ QString resolveDoubling(const std::vector<Piece>& pieces)
 QString applyPasses(QString s, std::initializer_list<std::pair<const char16_t*, const char16_t*>> passes)
 {
     for (const auto& [from, to] : passes)
-        s = rPass(QString::fromUtf16(from), QString::fromUtf16(to), s);
+        s = r_(QString::fromUtf16(from), QString::fromUtf16(to), s);
     return s;
 }
 
@@ -360,13 +255,13 @@ QString arabic2DMG(const QString& s)
 QString fusha_trans_2_arabic(const QString& input)
 {
     QString s = input.normalized(QString::NormalizationForm_C);
-    s = rPass(QStringLiteral("it "), QStringLiteral("$ "), s);
+    s = r_(QStringLiteral("it "), QStringLiteral("$ "), s);
 
-    s = toCharRefs(s);
-    s = rPass(QStringLiteral("&#x295;ala "), QStringLiteral("&#x295;aly "), s);
-    s = rPass(QStringLiteral("ma&#x295;na "), QStringLiteral("ma&#x295;ny "), s);
-    s = rPass(QStringLiteral("-an"), QStringLiteral("N"), s);
-    s = fromCharRefs(s);
+    s = ws2crs(s);
+    s = r_(QStringLiteral("&#x295;ala "), QStringLiteral("&#x295;aly "), s);
+    s = r_(QStringLiteral("ma&#x295;na "), QStringLiteral("ma&#x295;ny "), s);
+    s = r_(QStringLiteral("-an"), QStringLiteral("N"), s);
+    s = cr2ws_(s);
 
     // Gemination is not written.
     {
@@ -378,7 +273,7 @@ QString fusha_trans_2_arabic(const QString& input)
         s = collapsed;
     }
 
-    s = rPass(QStringLiteral(" ili "), QStringLiteral(" il-li "), s);
+    s = r_(QStringLiteral(" ili "), QStringLiteral(" il-li "), s);
 
     // Articles, assimilated ones included ('aš-šams' is written with lām).
     const QChar section(u'§');
@@ -396,8 +291,8 @@ QString fusha_trans_2_arabic(const QString& input)
             s[j] = section;
         }
     }
-    s = rPass(QStringLiteral("il§"), QStringLiteral("§"), s);
-    s = rPass(QStringLiteral("l§"), QStringLiteral("§"), s);
+    s = r_(QStringLiteral("il§"), QStringLiteral("§"), s);
+    s = r_(QStringLiteral("l§"), QStringLiteral("§"), s);
     // A text that opens with "al-"/"aš-" would otherwise get a second alef before the article.
     if (s.startsWith(QStringLiteral("a§")))
         s.remove(0, 1);
@@ -474,12 +369,12 @@ QString fusha_trans_2_arabic(const QString& input)
         }
     }
 
-    out = rPass(QStringLiteral(" \u0627\u0644 "), QStringLiteral(" \u0627\u0644"), out);
-    out = toCharRefs(out);
-    out = rPass(QStringLiteral("&#x64A; "), QStringLiteral("&#x649; "), out);
-    out = rPass(QStringLiteral("&#x627;&#x644;&#x627;&#x647;"), QStringLiteral("&#x644;&#x644;&#x647;"), out);
-    out = rPass(QStringLiteral("&#x627;&#x62D;&#x646; "), QStringLiteral("&#x627;&#x62D;&#x646;&#x627; "), out);
-    return fromCharRefs(out);
+    out = r_(QStringLiteral(" \u0627\u0644 "), QStringLiteral(" \u0627\u0644"), out);
+    out = ws2crs(out);
+    out = r_(QStringLiteral("&#x64A; "), QStringLiteral("&#x649; "), out);
+    out = r_(QStringLiteral("&#x627;&#x644;&#x627;&#x647;"), QStringLiteral("&#x644;&#x644;&#x647;"), out);
+    out = r_(QStringLiteral("&#x627;&#x62D;&#x646; "), QStringLiteral("&#x627;&#x62D;&#x646;&#x627; "), out);
+    return cr2ws_(out);
 }
 
 // ---- DMG to Persian script ----------------------------------------------------------------
@@ -598,8 +493,8 @@ void applyTokenRules(QStringList& t)
                 t[i] = QStringLiteral("$");
         }
 
-        t[i] = rPass(QStringLiteral("allAh"), QStringLiteral("al-lah"), t[i]);
-        t[i] = rPass(QStringLiteral("llAh"), QStringLiteral("al-lah"), t[i]);
+        t[i] = r_(QStringLiteral("allAh"), QStringLiteral("al-lah"), t[i]);
+        t[i] = r_(QStringLiteral("llAh"), QStringLiteral("al-lah"), t[i]);
 
         if (t[i] == QLatin1String("an"))
             t[i] = QStringLiteral("N");
@@ -658,7 +553,7 @@ QString writeWithCarriers(const QStringList& t)
             }
         }
     }
-    out = rPass(QStringLiteral("iy"), QStringLiteral("y"), out);
+    out = r_(QStringLiteral("iy"), QStringLiteral("y"), out);
     out.remove(u'-');
     return out;
 }
@@ -678,7 +573,7 @@ QString ch_orient_sampa_2_persian(const QString& input, const QString& kaf, cons
                         {u"mA-jAllAh", u"mA-jA' 'allAh"}, {u"mAjAllAh", u"mA-jA' 'allAh"}, {u"i-ye", u"i"},
                         {u"i-y", u"y"}, {u"at_an", u"$"}});
     if (autoMadd) {
-        s = rPass(QStringLiteral("_A"), QStringLiteral("_ã"), s);
+        s = r_(QStringLiteral("_A"), QStringLiteral("_ã"), s);
         for (qsizetype j = 0; j < s.size(); ++j)
             if (s[j] == u'A' && (j == 0 || s[j - 1] == u' '))
                 s[j] = QChar(0x00E3);
@@ -830,7 +725,7 @@ QString ch_orient_sampa_2_persian(const QString& input, const QString& kaf, cons
         }
         }
     }
-    return fromCharRefs(out);
+    return cr2ws_(out);
 }
 
 // ---- small helpers ------------------------------------------------------------------------
@@ -899,7 +794,7 @@ QStringList cutForConcordance(const QString& text)
 {
     QString s = text;
     s.replace(QChar(0x0623), QChar(0x0627));
-    return cutTokens(s, {QStringLiteral(" "), QStringLiteral("."), QStringLiteral("!"), QStringLiteral("?"),
+    return tokens(s, {QStringLiteral(" "), QStringLiteral("."), QStringLiteral("!"), QStringLiteral("?"),
                          QStringLiteral("\""), QStringLiteral("\u060C")});
 }
 
@@ -933,25 +828,25 @@ QString convertArabic2DMG_(const Concordance* concordance, const QString& text, 
         if (useList && !token.isEmpty()) {
             auto look = [&](const QString& w) { return w.isEmpty() ? QString() : concordance->lookup(w); };
             r = look(token);
-            if (isBlank(r) && token.startsWith(wal)) {
+            if (nsc_(r) && token.startsWith(wal)) {
                 const QString rom = look(token.mid(token.indexOf(al) + 2));
-                if (!isBlank(rom))
+                if (!nsc_(rom))
                     r = QStringLiteral("wa-l-") + rom;
             }
-            if (isBlank(r) && token.startsWith(al)) {
+            if (nsc_(r) && token.startsWith(al)) {
                 const QString rom = look(token.mid(2));
-                if (!isBlank(rom))
+                if (!nsc_(rom))
                     r = QStringLiteral("al-") + rom;
             }
-            if (isBlank(r) && token.startsWith(teh))
+            if (nsc_(r) && token.startsWith(teh))
                 r = look(QString(yeh) + token.mid(1));
-            if (isBlank(r) && token.endsWith(alef)) {
+            if (nsc_(r) && token.endsWith(alef)) {
                 const QString rom = look(token.chopped(1));
-                if (!isBlank(rom))
+                if (!nsc_(rom))
                     r = rom + QStringLiteral("-an");
             }
         }
-        if (isBlank(r))
+        if (nsc_(r))
             r = arabic2DMG(token);
         out += r;
     }

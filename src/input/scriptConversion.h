@@ -6,8 +6,12 @@
 
 // A word list that maps script words to their romanisation; lookups ignore case. The quick
 // query window keeps such lists; the conversions only read them.
+class StrList;
+
 class Concordance {
 public:
+    // The words of a string list whose items carry their romanisation in tso s1.
+    static Concordance fromList(const StrList& list);
     void add(const QString& word, const QString& romanisation);
     // The romanisation of word, or an empty text when the word is not in the list.
     QString lookup(const QString& word) const;
