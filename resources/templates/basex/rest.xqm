@@ -618,21 +618,20 @@ function vrn:delete-user($dict as xs:string, $name as xs:string, $authorization 
 declare variable $vrn:DENIED-PLAN := ('Closure', 'FnFunctionLookup', 'FuncItem', 'PartFunc');
 
 (:~
- : Prepares a user query: collection('D') becomes the union of D's entry databases, and the
- : query may touch no other database. Returns the query text, or raises an error.
+ : Checks a user query: it may read only the given entry databases (literal names in
+ : collection(), doc(), db:* and ft:* calls), may not build function items, touch files, URLs,
+ : users or other databases. Raises vrn:denied or vrn:syntax, else returns the text.
  :)
-declare function vrn:prepare-query($q as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string {
-  let $re := 'collection\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\1\s*\)'
-  let $coll := if (empty($parts)) then '()' else '(' || string-join($parts ! ('collection(''' || . || ''')'), ',') || ')'
-  let $text := replace($q, $re, $coll)
+declare function vrn:check-query($text as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string {
   let $plan :=
     try { xquery:parse($text, map { 'compile': false(), 'plan': true() }) }
     catch * { error(xs:QName('vrn:syntax'), $err:description) }
   let $bad := (
     $plan//*[local-name() = $vrn:DENIED-PLAN],
-    $plan//*[@name[matches(., '^(db|ft|index|fetch|xquery|inspect|file|proc|client|http|archive|jobs|user):')
+    $plan//*[@name[matches(., '^(db|ft|index|fetch|xquery|inspect|file|proc|client|http|archive|jobs|user|validate|xslt|csv|json|html|sql|convert):')
                    or . = ('collection', 'doc', 'doc-available', 'uri-collection', 'unparsed-text',
-                           'unparsed-text-lines', 'unparsed-text-available', 'json-doc', 'load-xquery-module')]]
+                           'unparsed-text-lines', 'unparsed-text-available', 'json-doc', 'load-xquery-module',
+                           'parse-xml', 'parse-xml-fragment')]]
           [not(vrn:allowed-access(., $parts))]
   )
   return
@@ -653,10 +652,17 @@ declare function vrn:allowed-access($call as element(), $parts as xs:string*) as
   or $call/@name = ('ft:tokenize', 'ft:normalize', 'ft:mark', 'ft:extract', 'ft:score', 'ft:contains')
 };
 
-(:~ Runs a prepared user query at read permission with a time limit. :)
+(:~
+ : Runs a user query at read permission with a time limit. collection('D') names the whole
+ : dictionary: the query runs once for each entry database D_1, D_2, ... (so that each run can
+ : use that database's indexes) and the results are joined in that order.
+ :)
 declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $parts := vrn:parts($dict)
-  let $text := vrn:prepare-query($q, $dict, $parts)
+  let $re := 'collection\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\1\s*\)'
+  let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "collection('" || . || "')") else $q
+  let $checked := $texts ! vrn:check-query(., $dict, $parts)
+  for $text in $checked
   return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
 };
 
@@ -821,7 +827,9 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
       let $doc := try { parse-xml($text) } catch * { vrn:parse-message($err:description) }
       return
         if ($doc instance of xs:string) then 'not well-formed: ' || $doc
-        else string-join(validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd'), '&#10;')
+        else string-join(
+          validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd') ! replace(., ' One of ''.*'' is expected\.$', ''),
+          '&#10;')
 };
 
 (: ------------------------------------------------------------------------------------------ :)
