@@ -219,7 +219,9 @@ declare function vrn:find($dbs as xs:string*, $id as xs:string) as element()* {
 };
 
 declare function vrn:find-record($dict as xs:string, $type as xs:string, $id as xs:string) as element()? {
-  if ($type = 'header') then (collection(vrn:base($dict) || '__skel')//tei:teiHeader)[1]
+  if ($type = 'header') then
+    let $skel := vrn:base($dict) || '__skel'
+    return if (db:exists($skel)) then (collection($skel)//tei:teiHeader)[1] else ()
   else vrn:of-type(vrn:find(vrn:record-dbs($dict, $type), $id), $type)[1]
 };
 
@@ -653,14 +655,14 @@ declare function vrn:allowed-access($call as element(), $parts as xs:string*) as
 };
 
 (:~
- : Runs a user query at read permission with a time limit. collection('D') names the whole
- : dictionary: the query runs once for each entry database D_1, D_2, ... (so that each run can
+ : Runs a user query at read permission with a time limit. collection('D') (and D as the
+ : database argument of db:, ft: and index: functions) names the whole dictionary: the query runs once for each entry database D_1, D_2, ... (so that each run can
  : use that database's indexes) and the results are joined in that order.
  :)
 declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $parts := vrn:parts($dict)
-  let $re := 'collection\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\1\s*\)'
-  let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "collection('" || . || "')") else $q
+  let $re := '(collection|db:[a-z\-]+|ft:[a-z\-]+|index:[a-z\-]+)\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\2'
+  let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "$1('" || . || "'") else $q
   let $checked := $texts ! vrn:check-query(., $dict, $parts)
   for $text in $checked
   return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
