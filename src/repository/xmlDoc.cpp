@@ -99,6 +99,56 @@ QString XmlDoc::text(const QString& xpath, _xmlNode* context, bool* error) const
     return textOf(first(xpath, context, error));
 }
 
+QString XmlDoc::evaluate(const QString& xpath, _xmlNode* context, bool* error) const
+{
+    if (error)
+        *error = false;
+    if (!doc_)
+        return {};
+    quiet();
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
+    if (!ctx)
+        return {};
+    xmlXPathRegisterNs(ctx, BAD_CAST "tei", BAD_CAST teiNamespace());
+    xmlXPathRegisterNs(ctx, BAD_CAST "mds", BAD_CAST modsNamespace());
+    ctx->node = context ? context : reinterpret_cast<xmlNodePtr>(doc_);
+    const QByteArray x = xpath.toUtf8();
+    xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST x.constData(), ctx);
+    QString out;
+    if (!res) {
+        if (error)
+            *error = true;
+    } else {
+        if (res->type == XPATH_NODESET) {
+            if (res->nodesetval && res->nodesetval->nodeNr > 0)
+                out = textOf(res->nodesetval->nodeTab[0]);
+        } else {
+            xmlChar* s = xmlXPathCastToString(res);
+            out = fromXml(s);
+            xmlFree(s);
+        }
+        xmlXPathFreeObject(res);
+    }
+    xmlXPathFreeContext(ctx);
+    return out;
+}
+
+QString XmlDoc::serialiseStandalone(_xmlNode* n)
+{
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return serialise(n);
+    xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr copy = xmlDocCopyNode(n, d, 1);
+    QString out;
+    if (copy) {
+        xmlDocSetRootElement(d, copy);
+        xmlReconciliateNs(d, copy);
+        out = serialise(copy);
+    }
+    xmlFreeDoc(d);
+    return out;
+}
+
 QString XmlDoc::textOf(_xmlNode* n)
 {
     if (!n)

@@ -28,11 +28,17 @@ public:
     // Text content of the first selected node, or empty.
     QString text(const QString& xpath, _xmlNode* context = nullptr, bool* error = nullptr) const;
 
+    // The XPath's value as text: the first node's text for a node set, the string value of any
+    // other result. *error is set for an invalid XPath.
+    QString evaluate(const QString& xpath, _xmlNode* context = nullptr, bool* error = nullptr) const;
+
     static QString textOf(_xmlNode* n);
     static QString nameOf(_xmlNode* n);             // qualified name as written
     static QString attribute(_xmlNode* n, const QString& name); // "xml:id" for the xml namespace
     static QString serialise(_xmlNode* n);          // the node's markup, UTF-8 characters kept
     static QString innerMarkup(_xmlNode* n);        // the children's markup
+    // The element as a document of its own: namespaces declared on ancestors are carried along.
+    static QString serialiseStandalone(_xmlNode* n);
 
     static bool wellFormed(const QString& text);
 
