@@ -2,6 +2,7 @@
 #include "recordRequests.h"
 #include "scriptedHttpServer.h"
 #include "scriptedUi.h"
+#include "qstringPrinter.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -61,16 +62,18 @@ TEST(RecordRequests, AddressesAndTheAuthoHeaderOfEachRequest)
     unLockRecord(http, url, "vrn_lock", "dic", " fay ", "e1");
 
     const auto r = srv.requests();
-    ASSERT_EQ(r.size(), 16);
+    ASSERT_EQ(r.size(), 15);
+    // (Blanks at the very start of a header value are not part of it in HTTP; the blank before
+    // the ":" shows that the user id was sent untrimmed.)
     const struct {
         const char* method;
         QString target;
         QString autho;
     } expected[] = {
-        {"GET", "/vrn/dic?q=abc%20d&resSel=//orth,&langid=fa", " anna :" + HASH},
-        {"POST", "/vrn/dic/entry", " anna :" + HASH},
-        {"GET", "/vrn/dic/entry/e1", " anna :" + HASH},
-        {"GET", "/vrn/dic__prof/profile/dictProfile", " anna :" + HASH},
+        {"GET", "/vrn/dic?q=abc%20d&resSel=//orth,&langid=fa", "anna :" + HASH},
+        {"POST", "/vrn/dic/entry", "anna :" + HASH},
+        {"GET", "/vrn/dic/entry/e1", "anna :" + HASH},
+        {"GET", "/vrn/dic__prof/profile/dictProfile", "anna :" + HASH},
         {"PUT", "/vrn/dic/entry/e1", "bob:" + HASH},
         {"DELETE", "/vrn/dic/entry/e1", "carl:" + HASH},
         {"GET", "/dict_complete_recs/dic?q=q1", "dora:" + HASH},
@@ -84,18 +87,17 @@ TEST(RecordRequests, AddressesAndTheAuthoHeaderOfEachRequest)
         {"DELETE", "/vrn_lock/dic__lcks/fay/e1", "fay:" + HASH},
     };
     for (int i = 0; i < 15; ++i) {
-        const int at = i < 3 ? i : i + 1;  // request 3 is the logged read
-        EXPECT_EQ(r[at].method, expected[i].method) << i;
-        EXPECT_EQ(r[at].target, expected[i].target) << i;
-        EXPECT_EQ(r[at].header("autho"), expected[i].autho) << i;
+        EXPECT_EQ(r[i].method, expected[i].method) << i;
+        EXPECT_EQ(r[i].target, expected[i].target) << i;
+        EXPECT_EQ(r[i].header("autho"), expected[i].autho) << i;
     }
     EXPECT_EQ(r[1].header("Content-Type"), "text/*");
     EXPECT_EQ(r[1].text(), QString::fromUtf8("<entry xml:id=\"e1\">ک</entry>"));
-    EXPECT_TRUE(r[5].header("Content-Type").isNull());  // the create's content type was not kept
-    EXPECT_EQ(r[14].header("Content-Type"), "application/xml");
+    EXPECT_TRUE(r[4].header("Content-Type").isNull());  // the create's content type was not kept
+    EXPECT_EQ(r[13].header("Content-Type"), "application/xml");
     EXPECT_TRUE(QRegularExpression("^<lock id=\"e1\" user=\"fay\" dt=\"\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\"/>$")
-                    .match(r[14].text()).hasMatch())
-        << r[14].text().toStdString();
+                    .match(r[13].text()).hasMatch())
+        << r[13].text().toStdString();
 }
 
 TEST(RecordRequests, BlankCreateNeverReachesTheServer)
