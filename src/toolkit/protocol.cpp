@@ -1,7 +1,7 @@
 #include "protocol.h"
 
 #include "fileutil.h"
-#include "uiseam.h"
+#include "apputil.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -82,7 +82,7 @@ void ProtocolLog::addLogString(const QString& s, bool bemb)
     if (autoSave)
         writeAutoSave();
     if (bemb)
-        ui::seam().message(s);
+        emb_(s);
     m_label = QString::number(m_cnt);
     counterLabelChanged();
 }

@@ -60,6 +60,7 @@ TEST(TfrProtWindow, detailsShowTheLineWithoutStampAndDecode)
     EXPECT_EQ(w.smDetails->toPlainText(), QStringLiteral("GET http://h/a b'"));
     w.logToClipboard();
     EXPECT_EQ(scriptedUi().clipboard, w.lines().join(QStringLiteral("\r\n")));
+    scriptedUi().reset();
 }
 
 TEST(TfrProtWindow, closingKeepsDebugAndWritesTheLog)

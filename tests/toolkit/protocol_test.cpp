@@ -80,6 +80,7 @@ TEST(Protocol, optionsGateTheirLines)
     log.noProt = false;
     log.addLogString(QStringLiteral("boxed"), true);
     EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("boxed")});
+    scriptedUi().reset();
 }
 
 TEST(Protocol, progressAndEndOfOperation)
