@@ -1,0 +1,23 @@
+#include "frontContext.h"
+
+QString xqString(const QString& s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString mediaTypeForMethod(const QString& method)
+{
+    const QString m = method.trimmed().toLower();
+    if (m.isEmpty() || m == QLatin1String("xml") || m == QLatin1String("basex") || m == QLatin1String("adaptive"))
+        return QStringLiteral("application/xml");
+    if (m == QLatin1String("html") || m == QLatin1String("xhtml"))
+        return QStringLiteral("text/html");
+    if (m == QLatin1String("json"))
+        return QStringLiteral("application/json");
+    if (m == QLatin1String("raw"))
+        return QStringLiteral("application/octet-stream");
+    return QStringLiteral("text/plain");
+}

@@ -1,0 +1,119 @@
+// varnel-server-front: serves BaseX's REST subset and RESTXQ modules over HTTP on the loopback
+// interface, talking to basexserver through its client protocol.
+#include "frontContext.h"
+#include "httpServer.h"
+#include "restService.h"
+#include "restxqService.h"
+#include "sessionPool.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <QFile>
+#include <QHostAddress>
+#include <QSaveFile>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+bool readCredentials(const QString& file, QString* user, QString* password)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const int eq = line.indexOf('=');
+        if (eq < 0 || line.startsWith('#'))
+            continue;
+        const QByteArray key = line.left(eq).trimmed();
+        const QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        if (key == "user")
+            *user = value;
+        else if (key == "password")
+            *password = value;
+    }
+    return !user->isEmpty() && !password->isEmpty();
+}
+
+void onSignal(int) { QCoreApplication::quit(); }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnel-server-front"));
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral("HTTP front (REST and RESTXQ) for a local BaseX server."));
+    cl.addHelpOption();
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("HTTP port (0: any free port)."), QStringLiteral("n"), QStringLiteral("8984"));
+    QCommandLineOption bxPort(QStringLiteral("basex-port"), QStringLiteral("Client port of basexserver."), QStringLiteral("n"), QStringLiteral("1984"));
+    QCommandLineOption webapp(QStringLiteral("webapp"), QStringLiteral("Folder of RESTXQ modules and static files."), QStringLiteral("dir"));
+    QCommandLineOption creds(QStringLiteral("credentials"), QStringLiteral("File with user=… and password=… of the BaseX administrator."), QStringLiteral("file"));
+    QCommandLineOption maxBody(QStringLiteral("max-body"), QStringLiteral("Largest accepted request body in bytes."), QStringLiteral("bytes"), QString::number(256 * 1024 * 1024));
+    QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Time limit of one request in seconds."), QStringLiteral("s"), QStringLiteral("60"));
+    QCommandLineOption portFile(QStringLiteral("port-file"), QStringLiteral("Write the port listened on to this file."), QStringLiteral("file"));
+    cl.addOptions({port, bxPort, webapp, creds, maxBody, timeout, portFile});
+    cl.process(app);
+
+    FrontContext ctx;
+    if (!cl.isSet(creds) || !readCredentials(cl.value(creds), &ctx.adminUser, &ctx.adminPassword)) {
+        std::fprintf(stderr, "varnel-server-front: --credentials must name a readable file with user= and password=.\n");
+        return 2;
+    }
+    ctx.webappDir = QDir(cl.isSet(webapp) ? cl.value(webapp) : QStringLiteral("webapp")).absolutePath();
+    QDir().mkpath(ctx.webappDir);
+    ctx.requestTimeoutSec = qMax(1, cl.value(timeout).toInt());
+    SessionPool pool(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), (ctx.requestTimeoutSec + 15) * 1000);
+    ctx.pool = &pool;
+
+    RestxqService restxq(ctx);
+    HttpLimits limits;
+    limits.maxBodyBytes = cl.value(maxBody).toLongLong();
+    HttpServer server([&](const HttpRequest& req) -> HttpResponse {
+        if (req.path == QLatin1String("/rest") || req.path.startsWith(QLatin1String("/rest/")))
+            return handleRest(ctx, req);
+        return restxq.handle(req);
+    }, limits);
+
+    // The administrator's login is checked before listening, so a wrong setup fails loudly.
+    {
+        // basexserver opens its port before it has run its start-up commands (which set the
+        // administrator's password), so a refusal right after the start is retried for a while.
+        BasexSession::LoginResult lr;
+        QString err;
+        std::unique_ptr<BasexSession> s;
+        QDeadlineTimer deadline(30000);
+        while (!(s = pool.acquire(ctx.adminUser, ctx.adminPassword, &lr, &err)) && !deadline.hasExpired())
+            QThread::msleep(250);
+        if (!s) {
+            std::fprintf(stderr, "varnel-server-front: cannot log in to basexserver on port %s: %s\n",
+                         qPrintable(cl.value(bxPort)), qPrintable(err));
+            return 1;
+        }
+        pool.release(ctx.adminUser, ctx.adminPassword, std::move(s));
+    }
+    restxq.warmUp();
+
+    if (!server.listen(QHostAddress::LocalHost, quint16(cl.value(port).toUInt()))) {
+        std::fprintf(stderr, "varnel-server-front: cannot listen on 127.0.0.1:%s: %s\n", qPrintable(cl.value(port)),
+                     qPrintable(server.errorString()));
+        return 1;
+    }
+    if (cl.isSet(portFile)) {
+        QSaveFile f(cl.value(portFile));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray::number(server.serverPort()) + '\n');
+            f.commit();
+        }
+    }
+    std::printf("varnel-server-front listening on http://127.0.0.1:%u/ (%d RESTXQ routes from %s)\n",
+                unsigned(server.serverPort()), restxq.registry().routeCount(), qPrintable(ctx.webappDir));
+    std::fflush(stdout);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    return app.exec();
+}

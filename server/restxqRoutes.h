@@ -1,0 +1,79 @@
+#pragma once
+// RESTXQ routes read from the annotations of the modules in the webapp folder (through BaseX's
+// inspect:module), and the matching of a request against them.
+#include "httpMessage.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+class BasexSession;
+
+struct RestxqLiteral {
+    QString value;
+    QString type; // xs:string, xs:integer, ...
+};
+
+struct RestxqParam {
+    QString name;       // query/header/form/cookie name
+    QString var;        // bound variable
+    QList<RestxqLiteral> defaults;
+};
+
+struct RestxqArg {
+    QString name;
+    QString type;
+    QString occurrence;
+};
+
+struct RestxqRoute {
+    QString file;
+    QString moduleUri;
+    QString localName;
+    QString displayName;            // prefix:local, for messages
+    QList<RestxqArg> args;
+    QString pathTemplate;
+    QRegularExpression pathRe;
+    QStringList pathVars;           // group i+1 of pathRe binds pathVars[i]
+    QList<bool> segmentLiteral;     // for ranking
+    QSet<QString> methods;          // empty: any
+    QString bodyVar;
+    QList<RestxqParam> queryParams, headerParams, formParams, cookieParams;
+    QStringList produces, consumes;
+    QList<QPair<QString, QString>> output;
+    bool updating = false;
+};
+
+struct RestxqModule {
+    QDateTime modified;
+    qint64 size = -1;
+    QList<std::shared_ptr<const RestxqRoute>> routes;
+    QString error;                  // why the module or one of its functions was not loaded
+};
+
+class RestxqRegistry {
+public:
+    explicit RestxqRegistry(QString webappDir) : webapp_(std::move(webappDir)) {}
+
+    // Re-reads changed modules (at most once a second unless forced). session: an admin session.
+    void refresh(BasexSession* session, bool force = false);
+    // The best route for the request; *error receives load errors when nothing matched.
+    std::shared_ptr<const RestxqRoute> match(const HttpRequest& req, QStringList* pathValues, QString* loadErrors) const;
+    int routeCount() const;
+
+    // Parses the <module> element of inspect:module into routes (exposed for checks).
+    static QList<std::shared_ptr<const RestxqRoute>> parseModule(const QString& file, const QByteArray& xml, QString* error);
+
+private:
+    QString webapp_;
+    mutable QMutex mutex_;
+    QHash<QString, RestxqModule> modules_;
+    qint64 lastRefresh_ = 0;
+};
+
+// Media range matching ("text/*" against "text/xml").
+bool mediaMatches(const QString& range, const QString& type);

@@ -1,0 +1,429 @@
+#include "restxqService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QXmlStreamReader>
+
+namespace {
+const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
+const QString httpNs = QStringLiteral("http://expath.org/ns/http-client");
+const QString frontNs = QStringLiteral("urn:varnel:front");
+
+QByteArray clean(const QString& v)
+{
+    QByteArray b = v.toUtf8();
+    b.removeIf([](char c) { return c == 0 || c == 1 || c == 2; });
+    return b;
+}
+
+// A sequence for the protocol: items separated by \x01, each with an optional \x02type.
+BasexBinding sequence(const QString& var, const QStringList& values, const QString& type)
+{
+    if (values.isEmpty())
+        return {var, QByteArray(), QStringLiteral("empty-sequence()")};
+    QByteArray v;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i)
+            v += '\x01';
+        v += clean(values[i]);
+    }
+    return {var, v, type};
+}
+
+BasexBinding defaults(const QString& var, const QList<RestxqLiteral>& lits)
+{
+    if (lits.isEmpty())
+        return {var, QByteArray(), QStringLiteral("empty-sequence()")};
+    QByteArray v;
+    for (int i = 0; i < lits.size(); ++i) {
+        if (i)
+            v += '\x01';
+        v += clean(lits[i].value);
+        if (!lits[i].type.isEmpty())
+            v += '\x02' + lits[i].type.toUtf8();
+    }
+    return {var, v, QStringLiteral("xs:string")};
+}
+
+QList<QPair<QString, QString>> formFields(const HttpRequest& req)
+{
+    QList<QPair<QString, QString>> out;
+    const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
+    if (ct != "application/x-www-form-urlencoded")
+        return out;
+    for (const QByteArray& part : req.body.split('&')) {
+        if (part.isEmpty())
+            continue;
+        const int eq = part.indexOf('=');
+        QByteArray n = eq < 0 ? part : part.left(eq), v = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        n.replace('+', ' ');
+        v.replace('+', ' ');
+        out.append({QString::fromUtf8(QByteArray::fromPercentEncoding(n)), QString::fromUtf8(QByteArray::fromPercentEncoding(v))});
+    }
+    return out;
+}
+
+QStringList cookieValues(const HttpRequest& req, const QString& name)
+{
+    QStringList out;
+    for (const auto& h : req.headers) {
+        if (h.first != "cookie")
+            continue;
+        for (const QByteArray& c : h.second.split(';')) {
+            const int eq = c.indexOf('=');
+            if (eq > 0 && QString::fromUtf8(c.left(eq).trimmed()) == name)
+                out << QString::fromUtf8(c.mid(eq + 1).trimmed());
+        }
+    }
+    return out;
+}
+
+struct Meta {
+    bool isError = false;
+    int status = 200;
+    QByteArray reason;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QString method, mediaType;
+    bool binary = false;
+    // error details
+    QString code, ns, local, value, module, line, column, description;
+};
+
+// Reads <vf:meta> (with an optional rest:response), <vf:error> or a bare rest:response.
+bool parseMeta(const QByteArray& xml, Meta* m)
+{
+    QXmlStreamReader r(xml);
+    bool any = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const auto a = r.attributes();
+        if (r.namespaceUri() == frontNs && r.name() == QLatin1String("meta")) {
+            any = true;
+            m->method = a.value(QStringLiteral("method")).toString();
+            m->mediaType = a.value(QStringLiteral("media-type")).toString();
+            m->binary = a.value(QStringLiteral("binary")) == QLatin1String("true");
+        } else if (r.namespaceUri() == frontNs && r.name() == QLatin1String("error")) {
+            any = true;
+            m->isError = true;
+            m->code = a.value(QStringLiteral("code")).toString();
+            m->ns = a.value(QStringLiteral("ns")).toString();
+            m->local = a.value(QStringLiteral("local")).toString();
+            m->value = a.value(QStringLiteral("value")).toString();
+            m->module = a.value(QStringLiteral("module")).toString();
+            m->line = a.value(QStringLiteral("line")).toString();
+            m->column = a.value(QStringLiteral("column")).toString();
+            m->description = r.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (r.namespaceUri() == restNs && r.name() == QLatin1String("response")) {
+            any = true;
+        } else if (r.namespaceUri() == httpNs && r.name() == QLatin1String("response")) {
+            bool ok = false;
+            const int st = a.value(QStringLiteral("status")).toInt(&ok);
+            if (ok && st >= 100 && st <= 999)
+                m->status = st;
+            QString reason = a.value(QStringLiteral("message")).toString();
+            if (reason.isEmpty())
+                reason = a.value(QStringLiteral("reason")).toString();
+            m->reason = reason.toUtf8();
+        } else if (r.namespaceUri() == httpNs && r.name() == QLatin1String("header")) {
+            m->headers.append({a.value(QStringLiteral("name")).toUtf8(), a.value(QStringLiteral("value")).toUtf8()});
+        } else if (r.name() == QLatin1String("media-type") && r.namespaceUri().contains(QLatin1String("serialization"))) {
+            m->mediaType = a.value(QStringLiteral("value")).toString();
+        } else if (r.name() == QLatin1String("method") && r.namespaceUri().contains(QLatin1String("serialization"))) {
+            m->method = a.value(QStringLiteral("value")).toString();
+        }
+    }
+    return any && !r.hasError();
+}
+
+bool startsWithElement(const QByteArray& xml, const QString& ns, const QString& local)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement())
+            return r.namespaceUri() == ns && r.name() == local;
+    }
+    return false;
+}
+
+QString outputValue(const RestxqRoute& route, const QString& name)
+{
+    QString v;
+    for (const auto& [n, val] : route.output)
+        if (n == name)
+            v = val;
+    return v;
+}
+
+HttpResponse errorResponse(const Meta& m)
+{
+    bool ok = false;
+    const int st = m.value.trimmed().toInt(&ok);
+    if (m.ns == restNs && m.local == QLatin1String("error") && ok && st >= 400 && st <= 599)
+        return HttpResponse::text(st, m.description);
+    QString text;
+    if (!m.module.isEmpty())
+        text = QStringLiteral("Stopped at %1, %2/%3:\n").arg(m.module, m.line, m.column);
+    text += QStringLiteral("[%1] %2\n").arg(m.code, m.description);
+    return HttpResponse::text(500, text);
+}
+} // namespace
+
+void RestxqService::warmUp()
+{
+    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
+    if (s)
+        registry_.refresh(s.operator->(), true);
+}
+
+HttpResponse RestxqService::handle(const HttpRequest& req)
+{
+    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
+    if (!s)
+        return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(s.error()));
+    registry_.refresh(s.operator->());
+    QStringList values;
+    QString loadErrors;
+    auto route = registry_.match(req, &values, &loadErrors);
+    if (route)
+        return call(*route, values, req, s);
+    bool found = false;
+    HttpResponse st = staticFile(req, &found);
+    if (found)
+        return st;
+    if (!loadErrors.isEmpty())
+        return HttpResponse::text(500, QStringLiteral("Service not found. Modules that could not be loaded:\n%1\n").arg(loadErrors));
+    return HttpResponse::text(404, QStringLiteral("Service not found.\n"));
+}
+
+HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s)
+{
+    QList<BasexBinding> bindings;
+    QStringList mapEntries, innerDecls, callArgs;
+    const QList<QPair<QString, QString>> form = formFields(req);
+    bool bodyIsXml = false;
+    for (int i = 0; i < route.args.size(); ++i) {
+        const QString& name = route.args[i].name;
+        const QString var = QStringLiteral("a%1").arg(i);
+        QString mapValue = QLatin1Char('$') + var;
+        const int pv = route.pathVars.indexOf(name);
+        bool done = false;
+        if (pv >= 0) {
+            bindings << BasexBinding{var, clean(pathValues.value(pv)), QStringLiteral("xs:untypedAtomic")};
+            done = true;
+        }
+        auto fromParams = [&](const QList<RestxqParam>& params, auto valuesOf, const QString& type) {
+            for (const RestxqParam& p : params) {
+                if (done || p.var != name)
+                    continue;
+                QStringList vals = valuesOf(p.name);
+                vals.removeAll(QString());
+                bindings << (vals.isEmpty() ? defaults(var, p.defaults) : sequence(var, vals, type));
+                done = true;
+            }
+        };
+        fromParams(route.queryParams, [&](const QString& n) { return req.queryValues(n); }, QStringLiteral("xs:untypedAtomic"));
+        fromParams(route.formParams, [&](const QString& n) {
+            QStringList v;
+            for (const auto& f : form)
+                if (f.first == n)
+                    v << f.second;
+            return v;
+        }, QStringLiteral("xs:untypedAtomic"));
+        fromParams(route.headerParams, [&](const QString& n) {
+            QStringList v;
+            for (const auto& h : req.headers)
+                if (h.first == n.toLower().toLatin1())
+                    for (const QByteArray& part : h.second.split(','))
+                        v << QString::fromUtf8(part.trimmed());
+            return v;
+        }, QStringLiteral("xs:string"));
+        fromParams(route.cookieParams, [&](const QString& n) { return cookieValues(req, n); }, QStringLiteral("xs:string"));
+        if (!done && name == route.bodyVar) {
+            const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
+            if (req.body.isEmpty()) {
+                bindings << BasexBinding{var, QByteArray(), QStringLiteral("empty-sequence()")};
+            } else if (ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml")) {
+                QByteArray b = req.body;
+                b.removeIf([](char c) { return c == 0; });
+                bindings << BasexBinding{var, b, QStringLiteral("document-node()")};
+                bodyIsXml = true;
+            } else {
+                QString text = QString::fromUtf8(req.body);
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                QByteArray b = text.toUtf8();
+                b.removeIf([](char c) { return c == 0; });
+                bindings << BasexBinding{var, b, QStringLiteral("xs:string")};
+                if (ct == "application/json" || ct.endsWith("+json"))
+                    mapValue = QStringLiteral("json:parse($%1)").arg(var);
+            }
+            done = true;
+        }
+        if (!done)
+            return HttpResponse::text(500, QStringLiteral("No binding defined for $%1.\n").arg(name));
+        mapEntries << QStringLiteral("'%1': %2").arg(var, mapValue);
+        innerDecls << QStringLiteral("declare variable $%1 external;").arg(var);
+        callArgs << QLatin1Char('$') + var;
+    }
+
+    // The defaults of the HTTP layer (method basex, indent yes), overridden by %output annotations.
+    QList<QPair<QString, QString>> output = {{QStringLiteral("method"), QStringLiteral("basex")},
+                                             {QStringLiteral("indent"), QStringLiteral("yes")}};
+    QString outputDecls;
+    for (const auto& [n, v] : route.output) {
+        output.removeIf([&](const QPair<QString, QString>& p) { return p.first == n; });
+        output.append({n, v});
+        outputDecls += QStringLiteral("declare option output:%1 %2;\n").arg(n, xqString(v));
+    }
+    QStringList outputEntries;
+    for (const auto& [n, v] : output)
+        outputEntries << QStringLiteral("%1: %2").arg(xqString(n), xqString(v));
+    const QString outputMap = QStringLiteral("map{") + outputEntries.join(QStringLiteral(", ")) + QLatin1Char('}');
+
+    const QString errorElement = QStringLiteral(
+        "<vf:error code='{ $err:code }' ns='{ namespace-uri-from-QName($err:code) }' "
+        "local='{ local-name-from-QName($err:code) }' "
+        "value='{ try { string-join($err:value ! string(.), \" \") } catch * { \"\" } }' "
+        "module='{ $err:module }' line='{ $err:line-number }' column='{ $err:column-number }'>{ $err:description }</vf:error>");
+    QString inner = QStringLiteral(
+                        "import module namespace m = %1 at %2;\n"
+                        "declare namespace rest = 'http://exquery.org/ns/restxq';\n"
+                        "declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';\n"
+                        "declare namespace vf = 'urn:varnel:front';\n")
+                        .arg(xqString(route.moduleUri), xqString(route.file))
+        + innerDecls.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString callExpr = QStringLiteral("m:%1(%2)").arg(route.localName, callArgs.join(QStringLiteral(", ")));
+    if (route.updating) {
+        inner += QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
+    } else {
+        inner += QStringLiteral(
+                     "try {\n"
+                     "  let $r := %1\n"
+                     "  let $resp := head($r)[. instance of element(rest:response)]\n"
+                     "  let $body := if ($resp) then tail($r) else $r\n"
+                     "  let $sp := map:merge(( %2, for $p in $resp/output:serialization-parameters/* "
+                     "return map{ local-name($p): string($p/@value) } ), map{ 'duplicates': 'use-last' })\n"
+                     "  let $bin := count($body) = 1 and ($body instance of xs:base64Binary or $body instance of xs:hexBinary)\n"
+                     "  return (<vf:meta binary='{ $bin }' method='{ $sp?method }' media-type='{ $sp(\"media-type\") }'>{ $resp }</vf:meta>,\n"
+                     "    if ($bin) then xs:base64Binary($body) else serialize($body, $sp))\n"
+                     "} catch * { %3 }")
+                     .arg(callExpr, outputMap, errorElement);
+    }
+    const QString outer = QStringLiteral("declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';\n")
+        + (route.updating ? outputDecls : QString()) + QStringLiteral("declare variable $q external;\n")
+        + [&] {
+              QString d;
+              for (int i = 0; i < route.args.size(); ++i)
+                  d += QStringLiteral("declare variable $a%1 external;\n").arg(i);
+              return d;
+          }()
+        + QStringLiteral("xquery:%1($q, map{ %2 }, map{ 'timeout': %3 })")
+              .arg(route.updating ? QStringLiteral("eval-update") : QStringLiteral("eval"), mapEntries.join(QStringLiteral(", ")))
+              .arg(ctx_.requestTimeoutSec);
+    bindings.prepend(BasexBinding{QStringLiteral("q"), inner.toUtf8(), QString()});
+
+    QList<BasexItem> items;
+    if (!s->query(outer, bindings, &items)) {
+        const QString msg = s->error();
+        if (s->broken())
+            return HttpResponse::text(s->timedOut() ? 504 : 502, msg + QLatin1Char('\n'));
+        if (msg.contains(QLatin1String("[xquery:timeout]")))
+            return HttpResponse::text(504, QStringLiteral("The request took longer than %1 seconds.\n").arg(ctx_.requestTimeoutSec));
+        if (bodyIsXml && msg.contains(QLatin1String("could not be created")))
+            return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(msg));
+        return HttpResponse::text(500, msg + QLatin1Char('\n'));
+    }
+
+    Meta meta;
+    HttpResponse r;
+    if (!route.updating) {
+        if (items.isEmpty() || !parseMeta(items[0].data, &meta))
+            return HttpResponse::text(500, QStringLiteral("Unexpected answer from the database server.\n"));
+        if (meta.isError)
+            return errorResponse(meta);
+        if (items.size() > 1)
+            r.body = items[1].data;
+    } else {
+        int first = 0;
+        if (!items.isEmpty() && items[0].type == 11
+            && (startsWithElement(items[0].data, frontNs, QStringLiteral("error"))
+                || startsWithElement(items[0].data, restNs, QStringLiteral("response")))) {
+            parseMeta(items[0].data, &meta);
+            if (meta.isError)
+                return errorResponse(meta);
+            first = 1;
+        }
+        if (meta.method.isEmpty())
+            meta.method = outputValue(route, QStringLiteral("method"));
+        if (meta.mediaType.isEmpty())
+            meta.mediaType = outputValue(route, QStringLiteral("media-type"));
+        for (int i = first; i < items.size(); ++i)
+            r.body += items[i].data;
+    }
+    r.status = meta.status;
+    r.reason = meta.reason;
+    QByteArray contentType;
+    for (const auto& h : meta.headers) {
+        if (h.first.compare("content-type", Qt::CaseInsensitive) == 0) {
+            contentType = h.second;
+            continue;
+        }
+        QByteArray v = h.second;
+        if (h.first.compare("location", Qt::CaseInsensitive) == 0 && v.startsWith('/') && !req.header("host").isEmpty())
+            v = "http://" + req.header("host") + v;
+        r.addHeader(h.first, v);
+    }
+    if (contentType.isEmpty()) {
+        QString t = meta.binary && meta.mediaType.isEmpty() ? QStringLiteral("application/octet-stream")
+                    : !meta.mediaType.isEmpty()              ? meta.mediaType
+                                                             : mediaTypeForMethod(meta.method);
+        if (!meta.binary)
+            t += QStringLiteral("; charset=UTF-8");
+        contentType = t.toUtf8();
+    }
+    r.headers.prepend(qMakePair(QByteArray("Content-Type"), contentType));
+    return r;
+}
+
+HttpResponse RestxqService::staticFile(const HttpRequest& req, bool* found)
+{
+    *found = false;
+    if (req.method != "GET" && req.method != "HEAD")
+        return {};
+    const QStringList segs = req.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& seg : segs)
+        if (seg.startsWith(QLatin1Char('.')) || seg.contains(QLatin1Char('\\')))
+            return {}; // no parent folders, no hidden files (the administrator's files live there)
+    const QString root = QFileInfo(ctx_.webappDir).canonicalFilePath();
+    if (root.isEmpty())
+        return {};
+    QFileInfo fi(root + QLatin1Char('/') + segs.join(QLatin1Char('/')));
+    if (fi.isDir())
+        fi = QFileInfo(fi.absoluteFilePath() + QStringLiteral("/index.html"));
+    const QString canonical = fi.canonicalFilePath();
+    if (canonical.isEmpty() || !fi.isFile() || !(canonical + QLatin1Char('/')).startsWith(root + QLatin1Char('/')))
+        return {};
+    static const QStringList sources = {QStringLiteral("xqm"), QStringLiteral("xq"), QStringLiteral("xqy"),
+                                        QStringLiteral("xql"), QStringLiteral("xqu"), QStringLiteral("xquery")};
+    if (sources.contains(fi.suffix().toLower()))
+        return {}; // module sources are code, not content
+    QFile f(canonical);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    *found = true;
+    HttpResponse r;
+    r.body = f.readAll();
+    static const QMimeDatabase mimes;
+    QString type = mimes.mimeTypeForFile(fi, QMimeDatabase::MatchExtension).name();
+    if (fi.suffix().toLower() == QLatin1String("xslt") || fi.suffix().toLower() == QLatin1String("xsl"))
+        type = QStringLiteral("application/xml");
+    if (type.startsWith(QLatin1String("text/")) || type.endsWith(QLatin1String("xml")) || type.endsWith(QLatin1String("javascript"))
+        || type.endsWith(QLatin1String("json")))
+        type += QStringLiteral("; charset=UTF-8");
+    r.addHeader("Content-Type", type.toUtf8());
+    return r;
+}
