@@ -151,6 +151,8 @@ const toLineObject& TUniEditor::lineObject(int y) const
     opt.setWrapMode(QTextOption::NoWrap);
     opt.setFlags(QTextOption::ShowTabsAndSpaces);
     opt.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    // Tab stops every 3 characters.
+    opt.setTabStopDistance(3 * QFontMetricsF(font()).horizontalAdvance(u'0'));
     lo->rtl = shown.isRightToLeft();
     opt.setTextDirection(lo->rtl ? Qt::RightToLeft : Qt::LeftToRight);
     lo->layout->setTextOption(opt);
@@ -335,6 +337,7 @@ void TUniEditor::paintEvent(QPaintEvent*)
     // Qt paints widgets through a back buffer, so the whole view is drawn at once without flicker.
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Qt::white);
+    const qreal widestBefore = FMaxLinePixWidth;
     const int first = verticalScrollBar()->value();
     const int visible = viewport()->height() / FLineHeight + 1;
     const int last = std::min(int(FLines.size()) - 1, first + visible);
@@ -394,6 +397,9 @@ void TUniEditor::paintEvent(QPaintEvent*)
             p.fillRect(QRectF(x, top + FLineHeight - 3, 8, 2), Qt::black);
         p.fillRect(QRectF(x, top + 1, 2, FLineHeight - 2), Qt::black);
     }
+    // Lines measured for the first time may widen the horizontal scroll range.
+    if (FMaxLinePixWidth > widestBefore)
+        QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
 }
 
 void TUniEditor::drawFallbackMarks(QPainter& p, const toLineObject& lo, QPointF origin, int lineTop) const
