@@ -1,0 +1,56 @@
+#include "xmlentities.h"
+
+QString char2xmlEntity(const QString& s)
+{
+    QString res;
+    res.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '"': res += QLatin1String("&quot;"); break;
+        case '&': res += QLatin1String("&amp;"); break;
+        case '\'': res += QLatin1String("&apos;"); break;
+        case '<': res += QLatin1String("&lt;"); break;
+        case '>': res += QLatin1String("&gt;"); break;
+        default: res += c;
+        }
+    }
+    return res;
+}
+
+QString xmlEntity2Ansi(const QString& s)
+{
+    // QString::replace works in one left-to-right pass and never rescans what it inserted,
+    // so each round undoes exactly one level of escaping.
+    QString res = s;
+    for (int round = 0; round < 3; ++round)
+        res.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    res.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    res.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    res.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    res.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    return res;
+}
+
+QString ensureAmp(const QString& s)
+{
+    QString res;
+    res.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('&') && QStringView(s).mid(i, 5) != QLatin1String("&amp;"))
+            res += QLatin1String("&amp;");
+        else
+            res += c;
+    }
+    return res;
+}
+
+bool isXMLEntity(const QString& s)
+{
+    const QString t = s.trimmed();
+    for (const char* e : {"&amp;", "&lt;", "&apos;", "&quot;", "&gt;"}) {
+        if (t.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}

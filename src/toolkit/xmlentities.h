@@ -1,0 +1,13 @@
+#pragma once
+// The five predefined XML entities: escaping, unescaping and checks on plain text.
+#include <QString>
+
+// Quotation mark, "&", apostrophe, "<" and ">" written as their entities.
+QString char2xmlEntity(const QString& s);
+// "&amp;" undone three times (up to three levels of double escaping), then "&lt;", "&gt;",
+// "&apos;" and "&quot;" turned into their characters; case-sensitive.
+QString xmlEntity2Ansi(const QString& s);
+// Every "&" that does not start "&amp;" becomes "&amp;".
+QString ensureAmp(const QString& s);
+// s, trimmed and ignoring case, is one of the five entities.
+bool isXMLEntity(const QString& s);
