@@ -1,6 +1,6 @@
 #include "xmltext.h"
 
-#include "uiseam.h"
+#include "apputil.h"
 #include "xmldom_p.h"
 
 #include <QDir>
@@ -318,13 +318,13 @@ QString lxd(const QString& fn)
 bool sxd(const QString& s, const QString& fn)
 {
     if (fn.trimmed().isEmpty()) {
-        ui::seam().message(QStringLiteral("I need a file name!"));
+        emb_(QStringLiteral("I need a file name!"));
         return false;
     }
     QDir().mkpath(QFileInfo(fn).absolutePath());
     const XmlDocument doc = cxd(s);
     if (doc.hasParseError()) {
-        ui::seam().message(QStringLiteral("Not wellformed (") + fn + QLatin1Char(')'));
+        emb_(QStringLiteral("Not wellformed (") + fn + QLatin1Char(')'));
         return false;
     }
     return writeTextFile(fn, doc.xml());
@@ -333,13 +333,13 @@ bool sxd(const QString& s, const QString& fn)
 bool sxd_(const QString& s, const QString& fn)
 {
     if (fn.trimmed().isEmpty()) {
-        ui::seam().message(QStringLiteral("I need a file name!"));
+        emb_(QStringLiteral("I need a file name!"));
         return false;
     }
     const XmlDocument doc = cxd(s);
     if (doc.hasParseError()) {
-        ui::seam().message(QStringLiteral("Not wellformed"));
-        ui::seam().setClipboardText(s);
+        emb_(QStringLiteral("Not wellformed"));
+        ws2cb(s);
         return false;
     }
     return writeTextFile(fn, doc.xml());
@@ -369,7 +369,7 @@ bool cec(const XmlDocument& doc)
     if (cec_(doc))
         return true;
     if (!doc.isNull())
-        ui::seam().message(parseError(doc) + QLatin1String("\r\n"));
+        emb_(parseError(doc) + QLatin1String("\r\n"));
     return false;
 }
 
@@ -586,7 +586,7 @@ QString transform(const QString& xml, const QString& style, const QString& style
     const DocPtr src = parseText(xml);
     if (src->err.failed) {
         const XmlParseError& e = src->err;
-        ui::seam().message(e.reason + QLatin1Char(' ') + QString::number(e.line) + QLatin1Char(':')
+        emb_(e.reason + QLatin1Char(' ') + QString::number(e.line) + QLatin1Char(':')
                            + QString::number(e.linePos) + QLatin1String(" filePos: ") + QString::number(e.filePos));
         return QString();
     }
@@ -671,7 +671,7 @@ ValidationResult doc_val_(const QString& xml, const QString& schema, const QStri
     if (!compiled) {
         res.invalid = true;
         res.reason = schemaErr.have ? schemaErr.message : QStringLiteral("The schema could not be read.");
-        ui::seam().message(res.reason);
+        emb_(res.reason);
         return res;
     }
 
@@ -710,7 +710,7 @@ ValidationResult doc_val_(const QString& xml, const QString& schema, const QStri
     } else {
         res.invalid = true;
         res.reason = QStringLiteral("The schema could not be used.");
-        ui::seam().message(res.reason);
+        emb_(res.reason);
     }
     xmlSchemaFree(compiled);
     return res;
