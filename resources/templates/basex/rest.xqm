@@ -212,10 +212,17 @@ declare function vrn:record-dbs($dict as xs:string, $type as xs:string) as xs:st
     else vrn:parts($dict)
 };
 
+(:~ Elements of a database with an attribute of one of the values, through the attribute index
+ : when the database has a current one. :)
+declare function vrn:with-attr($db as xs:string, $values as xs:string*, $name as xs:string) as element()* {
+  if (empty($values) or not(db:exists($db))) then ()
+  else if (db:property($db, 'attrindex')) then db:attribute($db, $values, $name)/parent::*
+  else collection($db)//*[@*[name() = $name] = $values]
+};
+
 (:~ Stored records with an id. :)
 declare function vrn:find($dbs as xs:string*, $id as xs:string) as element()* {
-  for $db in $dbs[db:exists(.)]
-  return collection($db)//*[@xml:id = $id]
+  for $db in $dbs return vrn:with-attr($db, $id, 'xml:id')
 };
 
 declare function vrn:find-record($dict as xs:string, $type as xs:string, $id as xs:string) as element()? {
@@ -235,7 +242,7 @@ declare function vrn:record-type($e as element()) as xs:string {
 (:~ The lock on a record held by somebody other than the user, if any. :)
 declare function vrn:foreign-lock($base as xs:string, $id as xs:string, $user as xs:string) as element(lock)? {
   let $db := $base || '__lcks'
-  return if (db:exists($db)) then (collection($db)//lock[@id = $id][@user != $user])[1] else ()
+  return vrn:with-attr($db, $id, 'id')[self::lock][@user != $user][1]
 };
 
 (:~ Stores the previous version of a record in the history database. :)
@@ -279,7 +286,7 @@ function vrn:get-record($dict as xs:string, $type as xs:string, $id as xs:string
 declare function vrn:latest-version($histdb as xs:string, $id as xs:string, $dt as xs:string?) as element()? {
   if (not(db:exists($histdb))) then ()
   else
-    let $vs := collection($histdb)//version[@id = $id][empty($dt) or @dt = $dt]
+    let $vs := vrn:with-attr($histdb, $id, 'id')[self::version][empty($dt) or @dt = $dt]
     return (for $v in $vs order by string($v/@dt) return $v)[last()]/*
 };
 
@@ -340,7 +347,8 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
      a record in the request body stay with it :)
   let $recs := $recs ! document { . }
   return
-    if ($parts = $dict) then db:add($dict, $recs, $paths, map { 'chop': false() })
+    if ($parts = $dict) then
+      for $r at $i in $recs return db:add($dict, $r, $paths[$i], map { 'chop': false() })
     else
       let $split := vrn:split-every($dict)
       let $last := $parts[last()]
@@ -349,7 +357,7 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
       let $first := subsequence($recs, 1, $room)
       let $rest := subsequence($recs, $room + 1)
       return (
-        if (exists($first)) then db:add($last, $first, subsequence($paths, 1, $room), map { 'chop': false() }) else (),
+        for $r at $i in $first return db:add($last, $r, $paths[$i], map { 'chop': false() }),
         for $chunk at $i in (0 to (count($rest) - 1) idiv $split)[exists($rest)]
         let $from := $chunk * $split + 1
         return db:create($dict || '_' || ($n + $i), subsequence($rest, $from, $split),
@@ -443,7 +451,7 @@ function vrn:versions($dict as xs:string, $id as xs:string, $autho as xs:string*
   let $db := $base || '__hist'
   return <results>{
     if (db:exists($db)) then
-      for $v in collection($db)//version[@id = $id]
+      for $v in vrn:with-attr($db, $id, 'id')[self::version]
       order by string($v/@dt)
       return <result type="{ $v/@type }" id="{ $v/@id }" dt="{ $v/@dt }" user="{ $v/@user }"/>
     else ()
@@ -483,7 +491,7 @@ function vrn:lock($lockdb as xs:string, $id as xs:string, $body as item()*, $aut
   let $user := string($u/@name)
   let $other := vrn:foreign-lock($base, $id, $user)
   let $lock := <lock id="{ $id }" user="{ $user }" dt="{ vrn:now() }"/>
-  let $mine := if (db:exists($db)) then collection($db)//lock[@id = $id][@user = $user] else ()
+  let $mine := vrn:with-attr($db, $id, 'id')[self::lock][@user = $user]
   return
     if ($other) then update:output(vrn:text(200, 'id is locked by ' || $other/@user || ' since ' || $other/@dt))
     else (
@@ -507,7 +515,7 @@ function vrn:unlock($lockdb as xs:string, $user as xs:string, $id as xs:string, 
   let $u := vrn:dict-user($autho, $base)
   where vrn:granted($u, $base, false())
   let $db := $base || '__lcks'
-  let $locks := if (db:exists($db)) then collection($db)//lock[@id = $id][@user = $user] else ()
+  let $locks := vrn:with-attr($db, $id, 'id')[self::lock][@user = $user]
   return
     if ($u/@name != $user and not($u/@type = 'su')) then vrn:fail(403, 'denied: the lock belongs to ' || $user)
     else if (empty($locks)) then update:output(vrn:text(200, 'not locked: ' || $id))
@@ -525,7 +533,7 @@ function vrn:get-lock($lockdb as xs:string, $id as xs:string, $autho as xs:strin
   let $u := vrn:dict-user($autho, $base)
   where vrn:granted($u, $base, false())
   let $db := $base || '__lcks'
-  return <locks>{ if (db:exists($db)) then collection($db)//lock[@id = $id] else () }</locks>
+  return <locks>{ vrn:with-attr($db, $id, 'id')[self::lock] }</locks>
 };
 
 (: ------------------------------------------------------------------------------------------ :)
@@ -858,7 +866,7 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
   let $typed := $all[local-name() = $type]
   let $with-id := $typed[@xml:id castable as xs:NCName]
   let $ids := $with-id ! string(@xml:id)
-  let $taken := for $db in $parts return collection($db)//*[@xml:id = $ids]/@xml:id/string()
+  let $taken := for $db in $parts return vrn:with-attr($db, $ids, 'xml:id')/@xml:id/string()
   let $new := for $r at $i in $with-id
               let $id := $ids[$i]
               where not($id = $taken) and not(index-of($ids, $id)[1] < $i)
