@@ -432,24 +432,27 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     EXPECT_TRUE(bob("GET", "/vrn/spl/any/sx1").text().contains("ab1 ast"));
     EXPECT_EQ(count("spl", "s1"), 1);
     EXPECT_EQ(count("spl", "s6"), 1);
-    // a new record fills up the last part, the next one opens a new part
+    // new records fill up the last part (the example took its first place), the next one opens
+    // a new part
     ASSERT_EQ(ed("POST", "/vrn/spl/entry", entry("s7", "ab7")).status, 201);
     ASSERT_EQ(ed("POST", "/vrn/spl/entry", entry("s8", "ab8")).status, 201);
+    EXPECT_FALSE(asAdmin("GET", "/rest/").text().contains(">spl_4<"));
+    ASSERT_EQ(ed("POST", "/vrn/spl/entry", entry("s9", "ab9")).status, 201);
     EXPECT_TRUE(asAdmin("GET", "/rest/").text().contains(">spl_4<"));
     EXPECT_EQ(ed("POST", "/vrn/spl/entry", entry("s2", "taken")).status, 409);
 
     const QString q = "declare namespace tei = 'http://www.tei-c.org/ns/1.0';collection('spl')//tei:orth[starts-with(., 'ab')]";
     r = query("spl", q);
     ASSERT_EQ(r.status, 200) << r.text().toStdString();
-    EXPECT_EQ(resultIds(r.body), QStringList({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}));
+    EXPECT_EQ(resultIds(r.body), QStringList({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"}));
     r = srv.request("GET", "/dict_complete_recs/spl?q=" + TestServer::encode(q), {}, autho("bob", "pw-bob"));
     ASSERT_EQ(r.status, 200);
-    EXPECT_EQ(r.text().count("<entry "), 8);
+    EXPECT_EQ(r.text().count("<entry "), 9);
 
     // statistics need no credentials
     r = srv.request("GET", "/vrn_stats/spl");
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.text().trimmed(), "<change when=\"\">8 entries (8 entry, 0 entryFree), 1 examples</change>");
+    EXPECT_EQ(r.text().trimmed(), "<change when=\"\">9 entries (9 entry, 0 entryFree), 1 examples</change>");
     r = srv.request("GET", "/vrn_stats_old/spl");
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.text().contains("<change when=\"\">spl_4: 1 documents</change>")) << r.text().toStdString();
