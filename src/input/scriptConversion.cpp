@@ -811,6 +811,11 @@ QString convertPers2DMG(const QString& text, const QString& target, const Concor
     return deliver(out, target);
 }
 
+QString convertPersian2DMG(const QString& text, const QString& target, const Concordance* concordance)
+{
+    return convertPers2DMG(text.trimmed(), target, concordance);
+}
+
 QString convertArabic2DMG(const QString& text, const QString& target)
 {
     return deliver(arabic2DMG(text), target);

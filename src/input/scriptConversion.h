@@ -52,6 +52,8 @@ bool isClipboardTarget(const QString& target);
 // result is also put on the clipboard and the caller leaves its own text alone.
 // Without a concordance (nullptr or empty) every word goes through the character rules.
 QString convertPers2DMG(const QString& text, const QString& target, const Concordance* concordance = nullptr);
+// The editor's older command name: converts the trimmed text like convertPers2DMG.
+QString convertPersian2DMG(const QString& text, const QString& target, const Concordance* concordance = nullptr);
 QString convertArabic2DMG(const QString& text, const QString& target);
 QString convertArabic2DMG_(const Concordance* concordance, const QString& text, const QString& target);
 QString convertDMG2Arab(const QString& text, const QString& kaf, const QString& ya, const QString& target);

@@ -88,9 +88,16 @@ void TUniEditor::setSingleLine(bool b)
     FSingleLine = b;
     if (b && FLines.size() > 1)
         FLines = QStringList{FLines.join(u' ')};
-    setVerticalScrollBarPolicy(b ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(b || !FScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     updateScrollBars();
     viewport()->update();
+}
+
+void TUniEditor::setScrollbars(bool b)
+{
+    FScrollbars = b;
+    setHorizontalScrollBarPolicy(b ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(b && !FSingleLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TUniEditor::setOverwrite(bool b)

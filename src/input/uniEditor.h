@@ -69,6 +69,8 @@ class TUniEditor : public QAbstractScrollArea {
     Q_PROPERTY(bool Modified READ Modified WRITE setModified)
     Q_PROPERTY(bool SevenBits READ SevenBits WRITE setSevenBits)
     Q_PROPERTY(bool KeepSelstart READ KeepSelstart WRITE setKeepSelstart)
+    Q_PROPERTY(bool Scrollbars READ Scrollbars WRITE setScrollbars)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
 
 public:
     explicit TUniEditor(QWidget* parent = nullptr);
@@ -107,6 +109,11 @@ public:
     void setSevenBits(bool b) { FSevenBits = b; }
     bool KeepSelstart() const { return FKeepSelstart; }
     void setKeepSelstart(bool b) { FKeepSelstart = b; }
+    bool Scrollbars() const { return FScrollbars; }
+    void setScrollbars(bool b);
+    // 0 none, 1 single (the default).
+    int BorderStyle() const { return frameShape() == QFrame::NoFrame ? 0 : 1; }
+    void setBorderStyle(int style) { setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Box); }
     int tableID() const { return FTableID; }
     QColor ActNumberBG = QColor(0, 128, 128);
     QColor InterpretedColor = Qt::black;
@@ -263,7 +270,7 @@ private:
     bool FReadOnly = false, FSingleLine = false, FWantTabs = false, FOverwrite = false;
     bool FProtectElements = true, FProtectText = false, FConfirmDelete = false, FCtrlSEnabled = false;
     bool FNewLineIndent = false, FAutomaticIndent = false, FWithNumbers = false, FModified = false;
-    bool FSevenBits = true, FKeepSelstart = false;
+    bool FSevenBits = true, FKeepSelstart = false, FScrollbars = true;
     int FIndentTabNumber = 1;
     int FDisplayType = dtWide;
     int FTableID = -1;

@@ -197,6 +197,7 @@ TEST(ConcordanceConversion, Persian)
     // without a concordance every word still goes through the rules
     EXPECT_EQ(convertPers2DMG(text, QString()), QStringLiteral("ktāb bd"));
     EXPECT_EQ(convertPers2DMG(text, QString(), nullptr), persian2DMG(text));
+    EXPECT_EQ(convertPersian2DMG(QStringLiteral("  ") + text + QStringLiteral(" "), QString(), &c), QStringLiteral("ketāb bd"));
 }
 
 TEST(ConcordanceConversion, ArabicRulesInOrder)

@@ -357,8 +357,19 @@ TEST_F(UniEditor, HiddenTagsAndDiagnostics)
     EXPECT_EQ(ed.lineObject(0).display.text, QStringLiteral("(a*b)"));
     type(QStringLiteral("("));
     EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("This key is not allowed in this mode.")});
+
+    scriptedUi().reset();
+    ed.setDisplayType(dtFullUnicode);
+    load(QStringLiteral("<W>&#x1E25;a</W>&#233;"), 2);
+    EXPECT_EQ(ed.lineObject(0).display.text, QStringLiteral("\u1E25a\u00E9"));
+    EXPECT_TRUE(ed.lineObject(0).display.blue.at(0));
+    EXPECT_FALSE(ed.lineObject(0).display.blue.at(2));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Key input does not work in this mode.")});
+    EXPECT_EQ(line(), QStringLiteral("<W>&#x1E25;a</W>&#233;"));
     ed.setDisplayType(dtWide);
 
+    load(QStringLiteral("ab"), 2);
     QStringList log;
     ed.FMessages = &log;
     type(QStringLiteral("q"));
