@@ -1,6 +1,7 @@
 #include "keyTranslation.h"
 
 #include "apputil.h"
+#include "xmlnav.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -51,8 +52,7 @@ QList<Entry> parseTable(const QString& text)
     return out;
 }
 
-// The first character after a caret offset that is not inside the tag, and the tag scanner
-// state: a stack of the open elements' xml:lang values.
+// The value of the first attribute called name in a text of tags.
 QString attributeValue(const QString& tag, const QString& name)
 {
     qsizetype from = 0;
@@ -108,33 +108,7 @@ QChar translateMainEditorKey(QChar c, const QString& lang, const StrList& slTran
 
 QString xmlLangAt(const QString& xml, int offset)
 {
-    const qsizetype end = std::clamp<qsizetype>(offset, 0, xml.size());
-    QStringList langs; // one per open element
-    qsizetype i = 0;
-    while (i < end) {
-        if (xml[i] != u'<') {
-            ++i;
-            continue;
-        }
-        if (xml.mid(i, 4) == QLatin1String("<!--")) {
-            const qsizetype close = xml.indexOf(QLatin1String("-->"), i + 4);
-            i = close < 0 ? xml.size() : close + 3;
-            continue;
-        }
-        const qsizetype close = xml.indexOf(u'>', i + 1);
-        if (close < 0 || close >= end)
-            break; // the caret stands inside this tag: it belongs to the enclosing element
-        const QString tag = xml.mid(i, close - i + 1);
-        if (tag.startsWith(QLatin1String("</"))) {
-            if (!langs.isEmpty())
-                langs.removeLast();
-        } else if (!tag.startsWith(QLatin1String("<?")) && !tag.startsWith(QLatin1String("<!"))
-                   && !tag.endsWith(QLatin1String("/>"))) {
-            langs << attributeValue(tag, QStringLiteral("xml:lang"));
-        }
-        i = close + 1;
-    }
-    return langs.isEmpty() ? QString() : langs.last();
+    return attributeValue(getActTagFrame(xml, offset), QStringLiteral("xml:lang"));
 }
 
 QChar composeDeadKey(DeadKey pending, QChar k)

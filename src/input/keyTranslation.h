@@ -20,8 +20,8 @@ void createKeyList(const QString& tableText, StrList& slTranslationKeys);
 // first character; without such an entry c stays.
 QChar translateMainEditorKey(QChar c, const QString& lang, const StrList& slTranslationKeys);
 
-// The xml:lang of the start tag of the innermost element open at offset (characters before the
-// caret) in an XML text; empty when there is none.
+// The first xml:lang in the element at the caret (getActTagFrame from offset, the number of
+// characters before the caret); empty when there is none.
 QString xmlLangAt(const QString& xml, int offset);
 
 // ---- the input component: character map, key pairs and dead keys -------------------------

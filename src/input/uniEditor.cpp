@@ -341,6 +341,7 @@ void TUniEditor::ensureCaretVisible()
 
 void TUniEditor::paintEvent(QPaintEvent*)
 {
+    ensureLines();
     // Qt paints widgets through a back buffer, so the whole view is drawn at once without flicker.
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Qt::white);
@@ -539,6 +540,7 @@ int offsetOfPoint(const QStringList& lines, QPoint p)
 
 void TUniEditor::InsertAtPos(const QString& t, int pos, bool paint)
 {
+    ensureLines();
     pushUndo(kInsertLines);
     FActPos = pointOfOffset(FLines, pos);
     clearSelection();
@@ -678,6 +680,10 @@ QString TUniEditor::selectedText() const { return hasSelection() ? getText(normS
 
 void TUniEditor::setSelection(QPoint from, QPoint till)
 {
+    ensureLines();
+    const int last = int(FLines.size()) - 1;
+    from = {std::max(0, from.x()), std::clamp(from.y(), 0, last)};
+    till = {std::max(0, till.x()), std::clamp(till.y(), 0, last)};
     FMarkStart = from;
     FMarkEnd = till;
     FAnchor = from;
@@ -693,11 +699,13 @@ void TUniEditor::clearSelection()
 
 void TUniEditor::selectAll()
 {
+    ensureLines();
     setSelection({0, 0}, {int(FLines.last().size()), int(FLines.size()) - 1});
 }
 
 void TUniEditor::selectElementAtCaret()
 {
+    ensureLines();
     // Scan back for the start tag of the innermost element around the caret.
     QStringList skipped; // end tags met on the way back
     const QPoint caret = FActPos;
@@ -889,8 +897,21 @@ void TUniEditor::writeChars(const QString& s)
 
 // ---- editing --------------------------------------------------------------------------------
 
+void TUniEditor::ensureLines()
+{
+    // Forms may write the line list directly; keep at least one line and the caret on a line.
+    if (FLines.isEmpty())
+        FLines << QString();
+    FActPos.setY(std::clamp(FActPos.y(), 0, int(FLines.size()) - 1));
+    FActPos.setX(std::max(0, FActPos.x()));
+    auto valid = [this](QPoint p) { return p.y() >= 0 && p.y() < FLines.size() && p.x() >= 0; };
+    if (!valid(FMarkStart) || !valid(FMarkEnd))
+        FMarkStart = FMarkEnd = FAnchor = {-1, -1};
+}
+
 bool TUniEditor::typeChar(QChar c)
 {
+    ensureLines();
     if (!editable())
         return false;
     if (FDisplayType == dtFullUnicode)
@@ -967,6 +988,7 @@ bool TUniEditor::typeChar(QChar c)
 
 bool TUniEditor::deleteLeft()
 {
+    ensureLines();
     if (!editable())
         return false;
     if (hasSelection()) {
@@ -1026,6 +1048,7 @@ bool TUniEditor::deleteLeft()
 
 bool TUniEditor::deleteRight()
 {
+    ensureLines();
     if (!editable())
         return false;
     if (hasSelection()) {
@@ -1080,6 +1103,7 @@ bool TUniEditor::deleteRight()
 
 bool TUniEditor::newLine()
 {
+    ensureLines();
     if (FReadOnly || FSingleLine)
         return false;
     if (FProtectText)
@@ -1106,6 +1130,7 @@ bool TUniEditor::newLine()
 
 bool TUniEditor::insertTab()
 {
+    ensureLines();
     if (FSingleLine || !editable())
         return false;
     const QString& line = FLines.at(FActPos.y());
@@ -1134,6 +1159,7 @@ void TUniEditor::copy()
 
 bool TUniEditor::cut()
 {
+    ensureLines();
     if (!hasSelection() || !editable())
         return false;
     if (selectionTouchesTag())
@@ -1148,6 +1174,7 @@ bool TUniEditor::cut()
 
 bool TUniEditor::paste()
 {
+    ensureLines();
     if (!editable())
         return false;
     const QString t = ui::seam().clipboardText();
@@ -1232,6 +1259,7 @@ void TUniEditor::moveCaret(QPoint p, bool extend)
 
 bool TUniEditor::handleKeyDown(QKeyEvent* e)
 {
+    ensureLines();
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;

@@ -5,7 +5,14 @@
 // shaping (one QTextLayout per line, cached until the line changes), so Arabic and Persian
 // letters join, right-to-left lines run right to left and combining marks stack as the font
 // places them; marks the font has no glyph for are drawn over their base by the classic
-// above/below/through rule. Tags are protected from accidental editing, typed keys go through
+// above/below/through rule.
+//
+// Dead keys: a layout's own dead acute and grave keys (on a German layout the key right of "ß",
+// unshifted and shifted) always act as the component's dead keys. On other layouts the key at
+// that physical position (where US layouts have "=") does so while a translation table is
+// active, so that "=" stays typeable in plain XML editing.
+//
+// Tags are protected from accidental editing, typed keys go through
 // the key translation table (keyTranslation.h), and every editing step is recorded for undo.
 #include "keyTranslation.h"
 #include "uniEditorText.h"
@@ -239,6 +246,7 @@ protected:
 
 private:
     bool handleKeyDown(QKeyEvent* e);
+    void ensureLines();
     bool refuse(const QString& message);
     bool editable();
     void pushUndo(TUndoKind kind);
