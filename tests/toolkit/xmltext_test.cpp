@@ -77,6 +77,8 @@ TEST_F(XmlText, SerialisationKeepsTextAndWhiteSpace)
     ASSERT_FALSE(doc.hasParseError());
     EXPECT_EQ(doc.xml(), QStringLiteral("<entry>\n   <orth>bāb  ش</orth> &amp; <!-- c --><pb/>\n</entry>"));
     EXPECT_TRUE(cxd().xml().isEmpty());
+    // A byte-order mark in front of the text (as read from a file) is not an error.
+    EXPECT_FALSE(cxd(QChar(0xFEFF) + QStringLiteral("<?xml version=\"1.0\"?><a/>")).hasParseError());
     EXPECT_TRUE(cxd().documentElement().isNull());
     // A declaration is written back when the source had one, naming the encoding of the text.
     EXPECT_EQ(cxd(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>é</a>")).xml(),
