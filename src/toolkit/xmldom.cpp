@@ -73,6 +73,13 @@ XmlNode XmlDocument::node() const
     return d ? XmlDomAccess::node(d, reinterpret_cast<xmlNodePtr>(d->doc)) : XmlNode();
 }
 
+XmlNode XmlDocument::nodeFor(_xmlNode* n) const
+{
+    if (!d || !n || n->doc != d->doc)
+        return XmlNode();
+    return XmlDomAccess::node(d, n);
+}
+
 bool XmlDocument::hasParseError() const { return d && d->err.failed; }
 
 const XmlParseError& XmlDocument::parseError() const { return d ? d->err : noError; }

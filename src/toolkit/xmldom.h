@@ -47,6 +47,9 @@ public:
     XmlNode documentElement() const;
     // The document node itself (its children are the top-level nodes).
     XmlNode node() const;
+    // A handle to a node of this document given by its libxml2 pointer (as kept in a tso);
+    // null when the pointer does not belong to this document.
+    XmlNode nodeFor(_xmlNode* n) const;
 
     bool hasParseError() const;
     const XmlParseError& parseError() const;

@@ -150,6 +150,16 @@ QString redo1310_(const QString& input, const QStringList& single, const QString
             out += QLatin1String("&amp;");
             lineText += c;
             n = 0;
+        } else if (c == QLatin1Char('<') && QStringView(s).mid(i, 9) == QLatin1String("<![CDATA[")) {
+            // Character data is copied as it stands, ampersands and "<" included.
+            const qsizetype close = s.indexOf(QLatin1String("]]>"), i + 9);
+            const qsizetype end = close < 0 ? s.size() : close + 3;
+            const QStringView data = QStringView(s).mid(i, end - i);
+            out += data;
+            lineText += data;
+            n = 0;
+            i = end;
+            continue;
         } else if (c == QLatin1Char('<')) {
             const QString tag = getTagFromInitialPos(s, int(i + 1));
             // Only a tag that really stands in the text: no ">" is ever added.
@@ -220,6 +230,11 @@ QString formatXMLText(const QString& s, const QStringList& single, const QString
         const bool startsWithTag = t.startsWith(QLatin1Char('<'));
         qsizetype p = t.indexOf(QLatin1Char('<'));
         while (p >= 0) {
+            if (QStringView(t).mid(p, 9) == QLatin1String("<![CDATA[")) {
+                const qsizetype close = t.indexOf(QLatin1String("]]>"), p + 9);
+                p = close < 0 ? -1 : t.indexOf(QLatin1Char('<'), close + 3);
+                continue;
+            }
             const QString tag = getTagFromInitialPos(t, int(p + 1));
             const QString e = elementName(tag);
             const bool atStart = startsWithTag && p == 0;

@@ -54,6 +54,8 @@ TEST(Formatter, LayoutCases)
          "<entry>\r\n\r\n<form>f</form>\r\n</entry>", "", "form", lines({"<entry>", "   <form>f</form>", "</entry>"})},
         {"ampersands: &amp; and references kept, a bare & escaped", "<a>x &amp; y & z &lt; &#x627;</a>", "", "",
          lines({"<a>x &amp; y &amp; z &lt; &#x627;</a>"})},
+        {"character data is copied as it stands and holds no tags", "<a><![CDATA[x & <y>]]> & z<b/></a>", "b", "",
+         lines({"<a><![CDATA[x & <y>]]> &amp; z", "   <b/></a>"})},
         {"tabs disappear", "<a>\t<b>x\ty</b></a>", "b", "", lines({"<a>", "   <b>xy</b></a>"})},
         {"no lists: only existing breaks stay, blank lines go, lines are indented",
          "  <entry>\r\n\r\n <form>\r\n<orth>x</orth>\r\n\r\n</form>\r\n  text line\r\n</entry>  ", "", "",

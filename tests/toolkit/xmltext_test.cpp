@@ -146,6 +146,9 @@ TEST_F(XmlText, SelectionWithAndWithoutTheTeiPrefix)
     ASSERT_EQ(senses.size(), 2);
     EXPECT_EQ(nt_(senses.at(1), QStringLiteral("@n")), QStringLiteral("2"));
     EXPECT_EQ(nt_(senses.at(1), QStringLiteral("tei:def")), QStringLiteral("gate & portal"));
+    // A raw node pointer (as item objects keep it) turns back into a handle of its own document only.
+    EXPECT_EQ(senses.at(1).document().nodeFor(senses.at(1).raw()), senses.at(1));
+    EXPECT_TRUE(cxd(entry).nodeFor(senses.at(1).raw()).isNull());
 
     // Files: ntTEI__ loads any name; nt__ only an existing absolute file.
     const QString fn = fixturePath(QStringLiteral("tei_entry.xml"));
