@@ -81,6 +81,12 @@ TUniEditor::TUniEditor(QWidget* parent) : QAbstractScrollArea(parent)
 
 TUniEditor::~TUniEditor() = default;
 
+QSize TUniEditor::sizeHint() const
+{
+    // A single-line editor is one line high; others start at 200 by 200 pixels.
+    return FSingleLine ? QSize(200, FLineHeight + 2 * frameWidth() + 2) : QSize(200, 200);
+}
+
 // ---- settings -------------------------------------------------------------------------------
 
 void TUniEditor::setSingleLine(bool b)

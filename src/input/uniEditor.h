@@ -220,6 +220,7 @@ public:
     mutable qreal FMaxLinePixWidth = 0;
 
     QMenu* popupMenu() const { return FPopup; }
+    QSize sizeHint() const override;
 
 signals:
     // Reach the owning form after the component's own handling.

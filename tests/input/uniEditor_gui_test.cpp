@@ -165,6 +165,25 @@ TEST_F(UniEditor, CaretStepsOverCombiningMarksAndRightToLeftLines)
     const toLineObject& lo = ed.lineObject(0);
     EXPECT_TRUE(lo.rtl);
     EXPECT_GT(lo.XStarts.at(0), lo.XStarts.at(3));
+    ed.SetActPos(2, 0);
+    key(Qt::Key_Right);
+    EXPECT_EQ(ed.ActPos().x(), 1) << "the arrow moves the caret the way it points";
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(ed.ActPos().x(), 3);
+}
+
+TEST_F(UniEditor, CaretContextCharacterReferenceAndTag)
+{
+    load(QStringLiteral("x&#x101;y <orth xml:lang=\"ar\">"), 4);
+    EXPECT_EQ(ed.FActCharRef, QStringLiteral("&#x101;"));
+    ed.SetActPos(12, 0);
+    EXPECT_TRUE(ed.FActCharRef.isEmpty());
+    key(Qt::Key_Right); // the tag text is taken when the key is released
+    EXPECT_EQ(ed.FToken, QStringLiteral("<orth xml:lang=\"ar\">"));
+    ed.SetActPos(1, 0);
+    key(Qt::Key_Left);
+    EXPECT_TRUE(ed.FToken.isEmpty());
 }
 
 TEST_F(UniEditor, EnterTabAndInsertKeys)
