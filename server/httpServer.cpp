@@ -28,6 +28,7 @@ void HttpServer::incomingConnection(qintptr fd)
         return;
     }
     socket->setReadBufferSize(1 << 20);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     new HttpConnection(this, socket);
 }
 

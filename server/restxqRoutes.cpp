@@ -388,8 +388,10 @@ int RestxqRegistry::routeCount() const
     return n;
 }
 
-std::shared_ptr<const RestxqRoute> RestxqRegistry::match(const HttpRequest& req, QStringList* pathValues, QString* loadErrors) const
+std::shared_ptr<const RestxqRoute> RestxqRegistry::match(const HttpRequest& req, QStringList* pathValues, QString* loadErrors,
+                                                         bool* ambiguous) const
 {
+    *ambiguous = false;
     const QStringList segs = req.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString path = QLatin1Char('/') + segs.join(QLatin1Char('/'));
     const QString method = QString::fromLatin1(req.method);
@@ -457,7 +459,7 @@ std::shared_ptr<const RestxqRoute> RestxqRegistry::match(const HttpRequest& req,
     }
     // More segments first; then, left to right, a literal segment beats a variable one; then the
     // client's preference and the most specific consumed type.
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    auto better = [](const Candidate& a, const Candidate& b) {
         const auto& sa = a.route->segmentLiteral;
         const auto& sb = b.route->segmentLiteral;
         if (sa.size() != sb.size())
@@ -468,7 +470,17 @@ std::shared_ptr<const RestxqRoute> RestxqRegistry::match(const HttpRequest& req,
         if (a.q != b.q)
             return a.q > b.q;
         return a.consumeSpec > b.consumeSpec;
-    });
+    };
+    std::stable_sort(found.begin(), found.end(), better);
+    if (found.size() > 1 && !better(found[0], found[1])) {
+        QStringList names;
+        for (const Candidate& c : found)
+            if (!better(found[0], c))
+                names << QStringLiteral("- %1 (%2)").arg(c.route->displayName, c.route->file);
+        *loadErrors = QStringLiteral("Multiple services defined for path \"%1\":\n%2").arg(path, names.join(QLatin1Char('\n')));
+        *ambiguous = true;
+        return nullptr;
+    }
     *pathValues = found.first().values;
     return found.first().route;
 }

@@ -61,8 +61,10 @@ public:
 
     // Re-reads changed modules (at most once a second unless forced). session: an admin session.
     void refresh(BasexSession* session, bool force = false);
-    // The best route for the request; *error receives load errors when nothing matched.
-    std::shared_ptr<const RestxqRoute> match(const HttpRequest& req, QStringList* pathValues, QString* loadErrors) const;
+    // The best route for the request. Without one, *loadErrors receives the modules that could not
+    // be loaded, or (with *ambiguous set) the functions that match equally well.
+    std::shared_ptr<const RestxqRoute> match(const HttpRequest& req, QStringList* pathValues, QString* loadErrors,
+                                             bool* ambiguous) const;
     int routeCount() const;
 
     // Parses the <module> element of inspect:module into routes (exposed for checks).

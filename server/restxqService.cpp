@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
+#include <QHash>
 #include <QXmlStreamReader>
 
 namespace {
@@ -188,9 +188,12 @@ HttpResponse RestxqService::handle(const HttpRequest& req)
     registry_.refresh(s.operator->());
     QStringList values;
     QString loadErrors;
-    auto route = registry_.match(req, &values, &loadErrors);
+    bool ambiguous = false;
+    auto route = registry_.match(req, &values, &loadErrors, &ambiguous);
     if (route)
         return call(*route, values, req, s);
+    if (ambiguous)
+        return HttpResponse::text(500, loadErrors + QLatin1Char('\n'));
     bool found = false;
     HttpResponse st = staticFile(req, &found);
     if (found)
@@ -417,12 +420,24 @@ HttpResponse RestxqService::staticFile(const HttpRequest& req, bool* found)
     *found = true;
     HttpResponse r;
     r.body = f.readAll();
-    static const QMimeDatabase mimes;
-    QString type = mimes.mimeTypeForFile(fi, QMimeDatabase::MatchExtension).name();
-    if (fi.suffix().toLower() == QLatin1String("xslt") || fi.suffix().toLower() == QLatin1String("xsl"))
-        type = QStringLiteral("application/xml");
-    if (type.startsWith(QLatin1String("text/")) || type.endsWith(QLatin1String("xml")) || type.endsWith(QLatin1String("javascript"))
-        || type.endsWith(QLatin1String("json")))
+    // A fixed table: the system's MIME database is slow to consult per request.
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("html"), QStringLiteral("text/html")}, {QStringLiteral("htm"), QStringLiteral("text/html")},
+        {QStringLiteral("css"), QStringLiteral("text/css")}, {QStringLiteral("js"), QStringLiteral("text/javascript")},
+        {QStringLiteral("mjs"), QStringLiteral("text/javascript")}, {QStringLiteral("json"), QStringLiteral("application/json")},
+        {QStringLiteral("xml"), QStringLiteral("application/xml")}, {QStringLiteral("xsl"), QStringLiteral("application/xml")},
+        {QStringLiteral("xslt"), QStringLiteral("application/xml")}, {QStringLiteral("xsd"), QStringLiteral("application/xml")},
+        {QStringLiteral("txt"), QStringLiteral("text/plain")}, {QStringLiteral("csv"), QStringLiteral("text/csv")},
+        {QStringLiteral("svg"), QStringLiteral("image/svg+xml")}, {QStringLiteral("png"), QStringLiteral("image/png")},
+        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")}, {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("gif"), QStringLiteral("image/gif")}, {QStringLiteral("webp"), QStringLiteral("image/webp")},
+        {QStringLiteral("ico"), QStringLiteral("image/vnd.microsoft.icon")}, {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+        {QStringLiteral("woff"), QStringLiteral("font/woff")}, {QStringLiteral("woff2"), QStringLiteral("font/woff2")},
+        {QStringLiteral("ttf"), QStringLiteral("font/ttf")}, {QStringLiteral("otf"), QStringLiteral("font/otf")},
+        {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")}, {QStringLiteral("wav"), QStringLiteral("audio/wav")},
+        {QStringLiteral("ogg"), QStringLiteral("audio/ogg")}, {QStringLiteral("zip"), QStringLiteral("application/zip")}};
+    QString type = types.value(fi.suffix().toLower(), QStringLiteral("application/octet-stream"));
+    if (type.startsWith(QLatin1String("text/")) || type.endsWith(QLatin1String("xml")) || type.endsWith(QLatin1String("json")))
         type += QStringLiteral("; charset=UTF-8");
     r.addHeader("Content-Type", type.toUtf8());
     return r;

@@ -182,6 +182,7 @@ TEST(FrontRestxq, RoutesAndParameters)
         {"DELETE", "/front-test/only-delete", 200, "deleted", ""},
         {"HEAD", "/front-test/hello/Ali", 200, "", "text/plain"},
         {"GET", "/front-test/nowhere", 404, "Service not found.\n", ""},
+        {"GET", "/front-test/twice/x", 500, "", ""},
     };
     for (const Case& c : cases) {
         const TestHttpReply r = s.request(c.method, c.path);
