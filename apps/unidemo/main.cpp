@@ -19,6 +19,14 @@ int main(int argc, char** argv)
 
     auto* editor = new TUniEditor(&window);
     editor->setObjectName(QStringLiteral("cmDemo"));
+    // "--font NAME" tries another text font (marks it cannot place are drawn by hand).
+    const QStringList args = app.arguments();
+    const qsizetype fontArg = args.indexOf(QStringLiteral("--font"));
+    if (fontArg > 0 && fontArg + 1 < args.size()) {
+        QFont f(args.at(fontArg + 1));
+        f.setPointSize(11);
+        editor->setFont(f);
+    }
     editor->setWithNumbers(true);
     editor->setWantTabs(true);
     editor->loadFromString_(QStringLiteral(

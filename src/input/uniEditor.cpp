@@ -211,11 +211,15 @@ const toLineObject& TUniEditor::lineObject(int y) const
         }
     }
 
-    // Marks the font has no glyph for are placed by hand (drawFallbackMarks).
-    const QFontMetrics fm(font());
+    // Marks the text font has no glyph for are placed by hand (drawFallbackMarks): a fallback
+    // font would draw them without anchoring them to their base.
+    if (!FRawFontValid) {
+        FRawFont = QRawFont::fromFont(font());
+        FRawFontValid = true;
+    }
     for (int i = 0; i < shown.size(); ++i) {
         const MarkClass cls = markClass(shown[i].unicode());
-        if (cls == MarkClass::None || fm.inFontUcs4(shown[i].unicode()))
+        if (cls == MarkClass::None || !FRawFont.isValid() || FRawFont.supportsCharacter(shown[i]))
             continue;
         lo->fallbackMarks.push_back({i, cls});
         QTextCharFormat f;
@@ -459,6 +463,20 @@ void TUniEditor::drawFallbackMarks(QPainter& p, const toLineObject& lo, QPointF 
         p.drawText(at, carrier + mark);
     }
     p.restore();
+}
+
+void TUniEditor::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) {
+        // Every cached measurement belongs to the old font.
+        FLineObjects.clear();
+        FRawFontValid = false;
+        FMaxLinePixWidth = 0;
+        FLineHeight = QFontMetrics(font()).lineSpacing() + 3;
+        updateScrollBars();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(e);
 }
 
 void TUniEditor::resizeEvent(QResizeEvent* e)

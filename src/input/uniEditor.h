@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPoint>
+#include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
 #include <memory>
@@ -244,6 +245,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     bool handleKeyDown(QKeyEvent* e);
@@ -274,6 +276,8 @@ private:
 
     QStringList FLines;
     mutable std::vector<std::unique_ptr<toLineObject>> FLineObjects;
+    mutable QRawFont FRawFont; // the text font alone, without fallback fonts
+    mutable bool FRawFontValid = false;
     QPoint FActPos{0, 0};
     QPoint FAnchor{-1, -1};
     bool FReadOnly = false, FSingleLine = false, FWantTabs = false, FOverwrite = false;

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QRawFont>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -171,6 +174,29 @@ TEST_F(UniEditor, CaretStepsOverCombiningMarksAndRightToLeftLines)
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     EXPECT_EQ(ed.ActPos().x(), 3);
+}
+
+TEST_F(UniEditor, MarksTheFontCannotPlaceAreDrawnByHand)
+{
+    QFont noMarks(QStringLiteral("Nimbus Sans"));
+    noMarks.setPointSize(14);
+    if (!QFontInfo(noMarks).family().startsWith(QLatin1String("Nimbus Sans"))
+        || QRawFont::fromFont(noMarks).supportsCharacter(QChar(0x0323)))
+        GTEST_SKIP() << "needs a font without combining marks";
+    ed.setFont(noMarks);
+    ed.resize(300, 100);
+    auto shot = [&](const QString& text) {
+        ed.loadFromString_(text);
+        QImage img(ed.viewport()->size(), QImage::Format_ARGB32);
+        ed.viewport()->render(&img);
+        return img;
+    };
+    const QImage plain = shot(QStringLiteral("a"));
+    const QImage marked = shot(QStringLiteral("a\u0323"));
+    ASSERT_EQ(ed.lineObject(0).fallbackMarks.size(), 1u);
+    EXPECT_EQ(ed.lineObject(0).fallbackMarks.front().cls, unitext::MarkClass::Below);
+    EXPECT_NE(plain, marked) << "the dot below is drawn";
+    EXPECT_NEAR(ed.lineObject(0).FLinePixWidth, ed.lineObject(0).XWidths.at(0), 0.5) << "the mark takes no room";
 }
 
 TEST_F(UniEditor, CaretContextCharacterReferenceAndTag)
