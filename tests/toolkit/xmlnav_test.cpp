@@ -235,3 +235,37 @@ TEST(Entities, EscapeUnescapeAndChecks)
     EXPECT_FALSE(isXMLEntity(QStringLiteral("&nbsp;")));
     EXPECT_FALSE(isXMLEntity(QString()));
 }
+
+// Every scanner and navigation function at every position of malformed texts: never a crash
+// or a read outside the text (run under a memory checker now and then).
+TEST(CaretNavigation, MalformedTextsAtEveryPosition)
+{
+    const QStringList texts = {QString(), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<<<>>>"),
+                               QStringLiteral("<a><b></a></c><"), QStringLiteral("<!-- x"), QStringLiteral("</>"),
+                               QStringLiteral("<a\r\n"), QStringLiteral("\r\n\r\n<"), QStringLiteral("x/>/><")};
+    for (const QString& s : texts) {
+        const QStringList lines = s.split(QStringLiteral("\r\n"));
+        for (int j = -1; j <= s.size() + 2; ++j) {
+            int len = 0;
+            getTagFromInitialPos(s, j);
+            tagFromPos(s, j);
+            isInTag(s, j, len);
+            getActTagFrame(s, j);
+            getEleFromInitialPos(s, j);
+            posFromNodeNum(s, j);
+            extractElement(j, j, QStringLiteral("a"), s);
+            for (int y = -1; y <= lines.size(); ++y) {
+                getXPath_(s, j, y);
+                QString name;
+                int x = j, yy = y;
+                getFrameStart(lines, name, x, yy);
+                x = j;
+                yy = y;
+                getFrameEnd(lines, QStringLiteral("a"), x, yy);
+            }
+        }
+        EXPECT_EQ(getXPath_(s, 1, 0), QString());
+        // Removing an element the text does not have leaves it exactly as it was.
+        EXPECT_EQ(delElement(s, QStringLiteral("zz")), s);
+    }
+}
