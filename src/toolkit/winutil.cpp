@@ -1,7 +1,7 @@
 #include "winutil.h"
 
+#include "apputil.h"
 #include "filtercombobox.h"
-#include "uiseam.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAbstractSpinBox>
@@ -38,18 +38,15 @@ namespace {
 
 const QString kUnassigned = QStringLiteral("Registry data unassigned ...");
 
-// Integer parsing as the settings values use it: decimal, surrounding blanks ignored.
-qint64 toInt(const QString& s, bool* ok = nullptr)
+// Window geometry must tell a stored -1 (a window just off the left edge) from a missing
+// value, which sti cannot.
+qint64 toInt(const QString& s, bool* ok)
 {
     bool good = false;
     const qint64 v = s.trimmed().toLongLong(&good);
-    if (ok)
-        *ok = good;
+    *ok = good;
     return good ? v : -1;
 }
-
-QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-bool textBool(const QString& s) { return s.trimmed().toUpper() == QLatin1String("TRUE"); }
 
 // One flat store: slashes would open sub-keys in QSettings, so they are kept as escapes.
 QString valueKey(const QString& name)
@@ -212,7 +209,7 @@ QString getRegKey(const QString& name, bool notifyIfEmpty)
 {
     if (RegistryProgID.trimmed().isEmpty()) {
         if (notifyIfEmpty)
-            ui::seam().message(kUnassigned);
+            emb_(kUnassigned);
         return QString();
     }
     return getKey_(RootKey, RegistryProgID, name);
@@ -222,7 +219,7 @@ bool setRegKey(const QString& name, const QString& value, bool notifyIfEmpty, bo
 {
     if (RegistryProgID.trimmed().isEmpty()) {
         if (notifyIfEmpty)
-            ui::seam().message(kUnassigned);
+            emb_(kUnassigned);
         return false;
     }
     return setKey_(RootKey, RegistryProgID, name, value, createIfNotExist);
@@ -259,11 +256,11 @@ bool setRegKey(QWidget* control)
         return true;
     }
     if (auto* cb = qobject_cast<QCheckBox*>(control)) {
-        setRegKey(n, boolText(cb->isChecked()));
+        setRegKey(n, bts(cb->isChecked()));
         return true;
     }
     if (auto* rb = qobject_cast<QRadioButton*>(control)) {
-        setRegKey(n, boolText(rb->isChecked()));
+        setRegKey(n, bts(rb->isChecked()));
         return true;
     }
     if (auto* cb = qobject_cast<QComboBox*>(control)) {
@@ -358,7 +355,7 @@ bool getRegKey(QWidget* control, const QString& def)
         return true;
     }
     if (auto* sp = qobject_cast<QSplitter*>(control)) {
-        const qint64 pos = toInt(v);
+        const qint64 pos = sti(v);
         QList<int> sizes = sp->sizes();
         if (pos > 0 && sizes.size() >= 2) {
             int total = 0;
@@ -389,7 +386,7 @@ bool getRegKey(QWidget* control, const QString& def)
         return true;
     if (auto* cb = qobject_cast<QCheckBox*>(control)) {
         if (!blank)
-            cb->setChecked(textBool(v));
+            cb->setChecked(stb(v));
         return true;
     }
     if (auto* rb = qobject_cast<QRadioButton*>(control)) {
@@ -397,7 +394,7 @@ bool getRegKey(QWidget* control, const QString& def)
             // A checked auto-exclusive button refuses to be switched off directly.
             const bool excl = rb->autoExclusive();
             rb->setAutoExclusive(false);
-            rb->setChecked(textBool(v));
+            rb->setChecked(stb(v));
             rb->setAutoExclusive(excl);
         }
         return true;
@@ -423,7 +420,7 @@ bool getRegKey(QWidget* control, const QString& def)
         if (!blank)
             Str2GridWidths(grid, v);
         bool wExists = false;
-        const qint64 w = toInt(readValue(n + QLatin1String("_width"), &wExists));
+        const qint64 w = sti(readValue(n + QLatin1String("_width"), &wExists));
         if (w > 0)
             grid->resize(int(w), grid->height());
         return true;
@@ -495,7 +492,7 @@ bool getRegKey(QTabWidget* pageControl, int defaultLeft, int defaultTop, int def
         const QString v = readValue(n + QLatin1String(suffix), &exists);
         if (!exists)
             return current;
-        const qint64 i = toInt(v);
+        const qint64 i = sti(v);
         return i > 0 ? int(i) : def;
     };
     QRect r = pageControl->geometry();
@@ -600,7 +597,7 @@ void Str2GridWidths(QTableView* grid, const QString& widths)
         return;
     const QStringList parts = widths.split(QLatin1Char(','));
     for (int c = 0; c < parts.size() && c < grid->model()->columnCount(); ++c) {
-        const qint64 w = toInt(parts[c]);
+        const qint64 w = sti(parts[c]);
         if (w > 0)
             grid->setColumnWidth(c, int(w));
     }
