@@ -1,9 +1,12 @@
 // scanlet: prepares scanned page images for a TEI edition.
+#include "frImage.h"
+#include "frMain.h"
+#include "frMetafile.h"
 #include "urlschemes.h"
+#include "winutil.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -12,12 +15,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("scanlet"));
     QCoreApplication::setApplicationName(QStringLiteral("scanlet"));
+    // scanlet keeps its settings under a key of its own, apart from varnel's.
+    RegistryProgID = QStringLiteral("scanlet");
+    RootKey = RegRoot::CurrentUser;
 
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("frMain"));
-    w.setWindowTitle(QStringLiteral("scanlet"));
-    w.setCentralWidget(new QLabel(QStringLiteral("scanlet")));
-    w.resize(900, 600);
-    w.show();
+    TfrImage image;
+    TfrMetafile metafile;
+    TfrMain mainWindow(&image, &metafile);
+    frImage = &image;
+    frMetafile = &metafile;
+    frMain = &mainWindow;
+
+    // A folder named on the command line is opened instead of the remembered one.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && QFileInfo(args[1]).isDir())
+        mainWindow.setFolder(args[1]);
+
+    mainWindow.show();
     return app.exec();
 }
