@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 bool readCredentials(const QString& file, QString* user, QString* password)
@@ -38,7 +40,14 @@ bool readCredentials(const QString& file, QString* user, QString* password)
     return !user->isEmpty() && !password->isEmpty();
 }
 
-void onSignal(int) { QCoreApplication::quit(); }
+// Signals only write to a pipe; the event loop reads it and quits (nothing else is safe in a
+// signal handler).
+int signalPipe[2] = {-1, -1};
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,8 +121,12 @@ int main(int argc, char** argv)
     std::printf("varnel-server-front listening on http://127.0.0.1:%u/ (%d RESTXQ routes from %s)\n",
                 unsigned(server.serverPort()), restxq.registry().routeCount(), qPrintable(ctx.webappDir));
     std::fflush(stdout);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    if (::pipe(signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGINT, onSignal);
+    }
     std::signal(SIGPIPE, SIG_IGN);
     return app.exec();
 }

@@ -231,7 +231,8 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         };
         fromParams(route.queryParams, [&](const QString& n) { return req.queryValues(n); }, QStringLiteral("xs:untypedAtomic"));
         fromParams(route.formParams, [&](const QString& n) {
-            QStringList v;
+            // As with servlet parameters, the query string counts as form fields too.
+            QStringList v = req.queryValues(n);
             for (const auto& f : form)
                 if (f.first == n)
                     v << f.second;

@@ -222,6 +222,9 @@ TEST(FrontRestxq, RequestBodies)
         {"POST", "application/xml", "", 200, "<echo kind=\"empty\"/>"},
         {"POST", "application/xml", "<e><f></e>", 400, ""},
     };
+    const TestHeaders form = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    EXPECT_EQ(s.request("POST", "/front-test/form", "w=d%C3%A2st&w=a+b", form).body, "d\xc3\xa2st|a b");
+    EXPECT_EQ(s.request("POST", "/front-test/form", "other=1", form).body, "none");
     for (const Case& c : cases) {
         TestHeaders h;
         if (!c.contentType.isEmpty())
