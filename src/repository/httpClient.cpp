@@ -52,6 +52,27 @@ size_t onRead(char* buffer, size_t size, size_t n, void* user)
     return size_t(chunk);
 }
 
+// Bytes that may not stand in an address as they are (blanks, controls, non-ASCII) are sent
+// percent-encoded; everything else, "%" included, is left as the caller built it.
+QByteArray addressBytes(const QString& url)
+{
+    const QByteArray raw = url.toUtf8();
+    QByteArray out;
+    out.reserve(raw.size());
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char ch : raw) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 bool namesCharset(const QString& encoding)
 {
     const QString e = encoding.trimmed().toLower().remove(QLatin1Char('-'));
@@ -140,7 +161,7 @@ QString HttpClient::perform(const char* method, const QString& url, const QByteA
     Exchange ex;
     ex.body = body;
     char errbuf[CURL_ERROR_SIZE] = {0};
-    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray urlBytes = addressBytes(url);
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);

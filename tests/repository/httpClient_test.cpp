@@ -1,6 +1,13 @@
 #include "httpClient.h"
 #include "scriptedHttpServer.h"
 
+#include "testEnv.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(HttpClient, HeadersPersistUntilClearedAndBodiesAreUtf8)
@@ -28,6 +35,15 @@ TEST(HttpClient, HeadersPersistUntilClearedAndBodiesAreUtf8)
     EXPECT_TRUE(reqs[2].header("autho").isNull());
     EXPECT_EQ(reqs[2].text(), "x");
     EXPECT_EQ(reqs[3].method, "DELETE");
+}
+
+TEST(HttpClient, AddressesWithBlanksAndNonAsciiAreSentEncoded)
+{
+    ScriptedHttpServer srv;
+    HttpClient http;
+    http.get(srv.baseUrl() + QString::fromUtf8("/vrn/d/entry/ketāb x?q=a%20b"));
+    ASSERT_EQ(srv.requests().size(), 1);
+    EXPECT_EQ(srv.requests()[0].target, "/vrn/d/entry/ket%C4%81b%20x?q=a%20b");
 }
 
 TEST(HttpClient, ErrorStatusRaisesWithStatusLineAndBody)
@@ -111,14 +127,47 @@ TEST(HttpClient, TransferEncodingSettings)
     EXPECT_TRUE(reqs[2].header("Content-Type").isNull());
 }
 
-TEST(HttpClient, HttpsRefusesAnUnverifiableServer)
+TEST(HttpClient, HttpsRefusesACertificateThatCannotBeVerified)
 {
-    // A plain HTTP server spoken to over TLS cannot present a certificate: the request must fail
+    // A TLS server with a self-signed certificate: the request must fail on the certificate
     // instead of silently going ahead.
-    ScriptedHttpServer srv;
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    const QString dir = makeTempDir();
+    QProcess gen;
+    gen.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/key.pem", "-out",
+                        dir + "/cert.pem", "-subj", "/CN=127.0.0.1", "-days", "1"});
+    ASSERT_TRUE(gen.waitForFinished(60000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+
+    const QString url = ScriptedHttpServer::unusedBaseUrl();
+    const QString port = url.section(':', -1);
+    QProcess tls;
+    tls.start(openssl, {"s_server", "-accept", "127.0.0.1:" + port, "-cert", dir + "/cert.pem", "-key", dir + "/key.pem",
+                        "-www", "-quiet"});
+    ASSERT_TRUE(tls.waitForStarted(10000));
+    QElapsedTimer t;
+    t.start();
+    bool listening = false;
+    while (!listening && t.elapsed() < 10000) {
+        QTcpSocket probe;
+        probe.connectToHost("127.0.0.1", port.toUShort());
+        listening = probe.waitForConnected(200);
+        if (!listening)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(listening);
+
     HttpClient http;
-    http.setTimeouts(2000, 5000);
-    QString url = srv.baseUrl();
-    url.replace("http://", "https://");
-    EXPECT_THROW(http.get(url + "/x"), HttpError);
+    http.setTimeouts(5000, 10000);
+    try {
+        http.get("https://127.0.0.1:" + port + "/");
+        ADD_FAILURE() << "an unverifiable certificate was accepted";
+    } catch (const HttpError& e) {
+        EXPECT_TRUE(e.isConnectionError());
+        EXPECT_TRUE(e.statusLine().contains("certificate", Qt::CaseInsensitive)) << e.statusLine().toStdString();
+    }
+    tls.kill();
+    tls.waitForFinished(5000);
 }
