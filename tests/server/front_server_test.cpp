@@ -221,6 +221,7 @@ TEST(FrontRestxq, RequestBodies)
         {"POST", "", "plain words", 200, "<echo kind=\"text\">plain words</echo>"},
         {"POST", "application/xml", "", 200, "<echo kind=\"empty\"/>"},
         {"POST", "application/xml", "<e><f></e>", 400, ""},
+        {"POST", "application/json", "{\"w\": \"dast\"}", 200, "<echo kind=\"xml\"><json type=\"object\"><w>dast</w></json></echo>"},
     };
     const TestHeaders form = {{"Content-Type", "application/x-www-form-urlencoded"}};
     EXPECT_EQ(s.request("POST", "/front-test/form", "w=d%C3%A2st&w=a+b", form).body, "d\xc3\xa2st|a b");
