@@ -1,0 +1,161 @@
+#include "entryStamp.h"
+#include "headerTools.h"
+#include "recentQueries.h"
+#include "tiedQueries.h"
+#include "versionList.h"
+#include "xmltext.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+const QString entry = QStringLiteral("<entry xml:id=\"e1\">\r\n"
+                                     "   <form><orth>kitāb</orth></form>\r\n"
+                                     "</entry>");
+const QString templ = defaultRespString();
+} // namespace
+
+TEST(Stamp, InsertsChangeRecordOncePerUserDayAndStatus)
+{
+    QString text = entry;
+    const QString r = addStatus(true, templ, text, QStringLiteral("(status)"), QStringLiteral("anna"),
+                                QStringLiteral("2026_12_13"));
+    EXPECT_EQ(r, QStringLiteral("<fs type=\"change\"><f name=\"who\"><symbol value=\"anna\"/></f>"
+                                "<f name=\"when\"><symbol value=\"2026_12_13\"/></f></fs>"));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("   ") + r + QStringLiteral("\r\n</entry>")));
+    EXPECT_TRUE(wf__(text));
+
+    const QString once = text;
+    EXPECT_EQ(addStatus(true, templ, text, QStringLiteral("(status)"), QStringLiteral("anna"),
+                        QStringLiteral("2026_12_13")), r);
+    EXPECT_EQ(text, once);
+
+    // Another day or another status is a new change record.
+    addStatus(true, templ, text, QStringLiteral("released"), QStringLiteral("anna"), QStringLiteral("2026_12_13"));
+    EXPECT_TRUE(text.contains(QStringLiteral("<f name=\"status\"><symbol value=\"released\"/></f></fs>")));
+    EXPECT_EQ(text.count(QStringLiteral("<fs type=\"change\">")), 2);
+}
+
+TEST(Stamp, CasesWithoutChangeRecord)
+{
+    struct Case {
+        bool flag;
+        QString status;
+        QString text;
+        bool editingPage;
+    } cases[] = {
+        {false, QStringLiteral("(status)"), entry, true},
+        {true, QStringLiteral("(no status)"), entry, true},
+        {true, QStringLiteral("  "), entry, true},
+        {true, QStringLiteral("*"), QStringLiteral("<teiHeader>\r\n<fileDesc/>\r\n</teiHeader>"), true},
+        {true, QStringLiteral("*"), entry, false},
+        // The closing tag must be within the last 20 lines.
+        {true, QStringLiteral("*"), QStringLiteral("<entry>\r\n") + QStringLiteral("<x/>\r\n").repeated(25) + QStringLiteral("</entry><!--") + QStringLiteral("\r\n").repeated(22) + QStringLiteral("-->"), true},
+    };
+    for (const Case& c : cases) {
+        QString text = c.text;
+        addStatus(c.flag, templ, text, c.status, QStringLiteral("anna"), QStringLiteral("2026_12_13"), c.editingPage);
+        EXPECT_EQ(text, c.text) << c.status.toStdString();
+    }
+}
+
+TEST(Stamp, RootNameOfTagsWithoutAttributesAndDeclarations)
+{
+    EXPECT_EQ(rootElementName(QStringLiteral("<?xml version=\"1.0\"?>\n<!-- <x> -->\n<entry>\n<form/></entry>")),
+              QStringLiteral("entry"));
+    EXPECT_EQ(rootElementName(QStringLiteral("<cit type=\"example\">")), QStringLiteral("cit"));
+    EXPECT_EQ(rootElementName(QStringLiteral("no xml")), QString());
+
+    // A root without attributes is stamped too.
+    QString text = QStringLiteral("<entry>\n<form/>\n</entry>");
+    EXPECT_FALSE(addStatus(true, templ, text, QStringLiteral("*"), QStringLiteral("u"), QStringLiteral("d")).isEmpty());
+    EXPECT_TRUE(wf__(text));
+}
+
+TEST(Stamp, DoubleCitClosingIsSplit)
+{
+    QString text = QStringLiteral("<cit xml:id=\"c\"><cit><quote>x</quote></cit></cit>");
+    addStatus(true, templ, text, QStringLiteral("(status)"), QStringLiteral("u"), QStringLiteral("d"));
+    EXPECT_TRUE(text.contains(QStringLiteral("</cit>\r\n   ")));
+    EXPECT_TRUE(wf__(text));
+}
+
+TEST(RecentQueries, TopInsertTrimAndArchive)
+{
+    StrList list;
+    addToLBRepeat(list, QStringLiteral("  lem: kitāb \r\nrest"), QStringLiteral("dict"), QStringLiteral("s"));
+    addToLBRepeat(list, QStringLiteral("lem: kitāb"), QStringLiteral("dict"), QStringLiteral("s"));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0), QStringLiteral("lem: kitāb"));
+
+    for (int i = 0; i < 2000; ++i)
+        addToLBRepeat(list, QStringLiteral("q%1").arg(i), QStringLiteral("dict"), QStringLiteral("2026_12_13_10_00_00"));
+    EXPECT_EQ(list.count(), 201);
+    EXPECT_EQ(list.at(0), QStringLiteral("q1999"));
+    EXPECT_TRUE(QFile::exists(QFileInfo(recentQueriesFile(QStringLiteral("dict"))).path()
+                              + QStringLiteral("/dict_lastQueries_2026_12_13_10_00_00")));
+
+    EXPECT_TRUE(saveLastQueries(list, QStringLiteral("dict")));
+    StrList back;
+    loadLastQueries(back, QStringLiteral("dict"));
+    EXPECT_EQ(back.strings(), list.strings());
+
+    StrList none;
+    loadLastQueries(none, QStringLiteral("no-such-dictionary"));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_FALSE(saveLastQueries(none, QStringLiteral("empty")));
+}
+
+TEST(TiedQueries, NumbersAndQueryText)
+{
+    EXPECT_EQ(tiedEditorNumbers(QStringLiteral("2, 3")), (QList<int>{2, 3}));
+    EXPECT_EQ(tiedEditorNumbers(QStringLiteral("0,7,x, 6")), (QList<int>{6}));
+    EXPECT_EQ(tiedQueryText(QStringLiteral("  kitāb (n.) [2] ")), QStringLiteral("kitāb "));
+    EXPECT_EQ(tiedQueryText(QStringLiteral("a (b [c])")), QStringLiteral("a "));
+}
+
+TEST(VersionList, OnlyResultsWithTimeStamp)
+{
+    StrList list;
+    list.add(QStringLiteral("old"));
+    const QString answer = QStringLiteral("<results><result type=\"entry\" id=\"e1\" dt=\"2026-12-13T10:11:12\"/>"
+                                          "<result type=\"entry\" id=\"e1\" dt=\" \"/>"
+                                          "<result type=\"entry\" id=\"e1\" dt=\"2026-12-12T09:00:00\"/></results>");
+    ASSERT_TRUE(versions2LB(answer, list));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.at(0), QStringLiteral("e1: 2026-12-13 10:11:12"));
+    EXPECT_EQ(list.object(0)->s1, QStringLiteral("entry"));
+    EXPECT_EQ(list.object(0)->s2, QStringLiteral("e1"));
+    EXPECT_EQ(list.object(0)->s3, QStringLiteral("2026-12-13T10:11:12"));
+
+    EXPECT_FALSE(versions2LB(QStringLiteral("not xml"), list));
+    EXPECT_EQ(list.count(), 2);
+}
+
+TEST(HeaderTools, StatisticsGoAfterTheLastChange)
+{
+    const QString stats = prepareStatistics(
+        QStringLiteral("<change when=\"\">120 entries</change>\n<change when=\"2026-12-01Z\">x</change>"),
+        QStringLiteral("2026-12-13"));
+    EXPECT_EQ(stats, QStringLiteral("<change when=\"2026-12-13\">120 entries</change>\n<change when=\"2026-12-01\">x</change>"));
+
+    // The skeleton's change element sits on one line: no place to insert, the caller uses the clipboard.
+    QString skeleton = emptyTeiHeader();
+    ASSERT_TRUE(wf__(skeleton));
+    EXPECT_FALSE(insertStatistics(skeleton, stats));
+
+    QString header = QStringLiteral("<teiHeader>\r\n<revisionDesc>\r\n<change>\r\nfirst\r\n</change>\r\n"
+                                    "<change>\r\nsecond\r\n</change>\r\n</revisionDesc>\r\n</teiHeader>");
+    ASSERT_TRUE(insertStatistics(header, stats));
+    EXPECT_TRUE(header.contains(QStringLiteral("second\r\n</change>\r\n<change when=\"2026-12-13\">120 entries</change>\r\n"
+                                               "<change when=\"2026-12-01\">x</change>\r\n</revisionDesc>")));
+    EXPECT_TRUE(wf__(header));
+
+    QString broken = QStringLiteral("<teiHeader><revisionDesc>\n</change>\n</revisionDesc>");
+    EXPECT_FALSE(insertStatistics(broken, stats));
+    QString noPlace = QStringLiteral("<teiHeader/>");
+    EXPECT_FALSE(insertStatistics(noPlace, stats));
+    EXPECT_EQ(changeElement(QStringLiteral("2026-12-13"), QStringLiteral("anna")),
+              QStringLiteral("<change when=\"2026-12-13\" who=\"#anna\"></change>"));
+}
