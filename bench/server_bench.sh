@@ -34,7 +34,6 @@ trap cleanup EXIT
 URL="http://127.0.0.1:$PORT"
 PW="$(sed -n 's/^password=//p' "$TMP/server/admin-credentials")"
 printf 'user = "admin:%s"\n' "$PW" > "$TMP/admin.curlrc"
-BXPORT="$(cat "$TMP/server/basex.port")"
 DICT=bench
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
@@ -91,10 +90,10 @@ curl -sf -X POST -K "$TMP/admin.curlrc" "$URL/vrn_optimize/$DICT" >/dev/null
 t2="$(now)"
 load="$(secs "$t0" "$t1")"; opt="$(secs "$t1" "$t2")"
 
-# --- BaseX's own CREATE DB from one file --------------------------------------------------------------
+# --- BaseX's own CREATE DB from one file, with the same options --------------------------------------
 t3="$(now)"
-basexclient -n 127.0.0.1 -p "$BXPORT" -U admin -P "$PW" -c "SET CHOP false; SET FTINDEX true; SET UPDINDEX true; CREATE DB benchfile $TMP/dict.xml" \
-  >/dev/null 2>&1
+curl -sf -K "$TMP/admin.curlrc" "$URL/rest?query=$(urlencode "db:create('benchfile', '$TMP/dict.xml', 'dict.xml', map { 'chop': false(), 'ftindex': true(), 'updindex': true() })")" \
+  >/dev/null || { echo "CREATE DB failed" >&2; exit 1; }
 t4="$(now)"
 create="$(secs "$t3" "$t4")"
 
