@@ -106,6 +106,12 @@ done
 curl -s -H "$AUTHO" -w '%{time_total}\n' -K "$TMP/urls" > "$TMP/read.times"
 read_stats="$(sort -n "$TMP/read.times" | awk '{a[NR]=$1; s+=$1} END {printf "mean %.1f ms, median %.1f ms, p95 %.1f ms", s/NR*1000, a[int(NR/2)+1]*1000, a[int(NR*0.95)]*1000}')"
 
+# --- the front's own cost: a trivial route (user status) -------------------------------------------
+: > "$TMP/urls0"
+for i in $(seq 1 100); do echo "url = \"$URL/vrn_user/$DICT\"" >> "$TMP/urls0"; echo "output = /dev/null" >> "$TMP/urls0"; done
+curl -s -H "$AUTHO" -w '%{time_total}\n' -K "$TMP/urls0" > "$TMP/base.times"
+base_stats="$(sort -n "$TMP/base.times" | awk '{a[NR]=$1; s+=$1} END {printf "mean %.1f ms, median %.1f ms", s/NR*1000, a[int(NR/2)+1]*1000}')"
+
 # --- queries ---------------------------------------------------------------------------------------------
 query_ms() {   # query text -> "ms hits" of the best of 5 runs
   local enc best=999999 t hits
@@ -121,7 +127,7 @@ query_ms() {   # query text -> "ms hits" of the best of 5 runs
 NS="declare namespace tei = 'http://www.tei-c.org/ns/1.0';"
 sw="$(query_ms "${NS}collection('$DICT')//tei:form/tei:orth[starts-with(., 'kada')]")"
 ft="$(query_ms "${NS}collection('$DICT')//tei:form[@type='lemma']/tei:orth[text() contains text 'kada.*' using wildcards]")"
-eq="$(query_ms "${NS}collection('$DICT')//tei:form/tei:orth[text() = 'kadaabab']")"
+eq="$(query_ms "${NS}collection('$DICT')//tei:form/tei:orth[text() = 'baababab']")"
 
 rate() { calc "$ENTRIES / $1"; }
 printf '\nServer benchmark, %d entries (%s)\n' "$ENTRIES" "$(date -I)"
@@ -129,6 +135,8 @@ printf 'bulk load, 100 per request:  %6.1f s  (%6.0f entries/s); optimize afterw
 printf 'CREATE DB from one file:     %6.1f s  (%6.0f entries/s)\n' "$create" "$(rate "$create")"
 printf 'ratio bulk load / CREATE DB: %6.1f\n' "$(calc "($load + $opt) / $create")"
 printf 'record read (%d reads):     %s\n' "$READS" "$read_stats"
+printf 'baseline (GET /vrn_user):    %s\n' "$base_stats"
+printf 'load average at the end:     %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'starts-with on orth:         %s\n' "$sw"
 printf 'full-text wildcard on orth:  %s\n' "$ft"
 printf 'equality on orth (index):    %s\n' "$eq"

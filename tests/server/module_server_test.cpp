@@ -425,7 +425,7 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     for (const char* part : {"spl_1", "spl_2", "spl_3"})
         EXPECT_TRUE(r.text().contains(QStringLiteral(">%1<").arg(part))) << part;
     EXPECT_FALSE(r.text().contains(">spl_4<"));
-    EXPECT_EQ(asAdmin("GET", "/rest/spl_1").text().count("<rest:resource"), 3);
+
 
     // every part is seen through the dictionary name
     EXPECT_TRUE(bob("GET", "/vrn/spl/entry/s6").text().contains("ab6"));
@@ -455,7 +455,8 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     EXPECT_EQ(r.text().trimmed(), "<change when=\"\">9 entries (9 entry, 0 entryFree), 1 examples</change>");
     r = srv.request("GET", "/vrn_stats_old/spl");
     EXPECT_EQ(r.status, 200);
-    EXPECT_TRUE(r.text().contains("<change when=\"\">spl_4: 1 documents</change>")) << r.text().toStdString();
+    for (const char* line : {"spl_1: 3 records", "spl_2: 3 records", "spl_3: 3 records", "spl_4: 1 records"})
+        EXPECT_TRUE(r.text().contains(QStringLiteral("<change when=\"\">%1</change>").arg(line))) << r.text().toStdString();
     EXPECT_EQ(r.text().count("<change when=\"\">"), 7);
 }
 

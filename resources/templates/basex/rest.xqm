@@ -337,32 +337,48 @@ declare %updating function vrn:put-into($db as xs:string, $rec as element()) {
   else db:create($db, document { $rec }, $path, $vrn:DB-OPTIONS)
 };
 
+(:~ The records stored in a database: document elements with xml:id, and the children with
+ : xml:id of document elements without one (the record batches written by add-records). :)
+declare function vrn:records($db as xs:string) as element()* {
+  for $root in collection($db)/*
+  return if ($root/@xml:id) then $root else $root/*[@xml:id]
+};
+
 (:~ Adds records to the entry databases: the last part is filled up to split-every records,
  : then new parts D_{n+1}, ... are created. A dictionary stored in a database named D keeps
- : its records there. :)
+ : its records there. The records of one request are stored together as one document
+ : <records>…</records>, which keeps bulk loads fast; every record stays addressable by its
+ : xml:id. :)
 declare %updating function vrn:add-records($dict as xs:string, $recs as element()*) {
   let $parts := vrn:parts($dict)
-  let $paths := $recs ! (@xml:id || '.xml')
-  (: records travel as documents of their own, so that namespaces declared on an ancestor of
-     a record in the request body stay with it :)
-  let $recs := $recs ! document { . }
   return
-    if ($parts = $dict) then
-      for $r at $i in $recs return db:add($dict, $r, $paths[$i], map { 'chop': false() })
+    if (empty($recs)) then ()
+    else if ($parts = $dict) then vrn:add-batch($dict, $recs)
     else
       let $split := vrn:split-every($dict)
       let $last := $parts[last()]
       let $n := if ($last) then xs:integer(replace($last, '^.*_(\d+)$', '$1')) else 0
-      let $room := if ($last) then max((0, $split - db:property($last, 'documents'))) else 0
+      let $room := if ($last) then max((0, $split - count(vrn:records($last)))) else 0
       let $first := subsequence($recs, 1, $room)
       let $rest := subsequence($recs, $room + 1)
       return (
-        for $r at $i in $first return db:add($last, $r, $paths[$i], map { 'chop': false() }),
+        if (exists($first)) then vrn:add-batch($last, $first) else (),
         for $chunk at $i in (0 to (count($rest) - 1) idiv $split)[exists($rest)]
-        let $from := $chunk * $split + 1
-        return db:create($dict || '_' || ($n + $i), subsequence($rest, $from, $split),
-          subsequence($paths, $room + $from, $split), $vrn:DB-OPTIONS)
+        return db:create($dict || '_' || ($n + $i), vrn:batch(subsequence($rest, $chunk * $split + 1, $split)),
+          vrn:batch-path(), $vrn:DB-OPTIONS)
       )
+};
+
+declare function vrn:batch($recs as element()*) as document-node() {
+  document { <records>{ $recs }</records> }
+};
+
+declare function vrn:batch-path() as xs:string {
+  'records/' || translate(vrn:now(), ':', '-') || '-' || random:uuid() || '.xml'
+};
+
+declare %updating function vrn:add-batch($db as xs:string, $recs as element()*) {
+  db:add($db, vrn:batch($recs), vrn:batch-path(), map { 'chop': false() })
 };
 
 (:~ Replaces a record (or creates it when it does not exist yet); the previous version goes to
@@ -681,9 +697,8 @@ declare function vrn:record-of($n as node()) as element()? {
   let $e := $n/ancestor-or-self::*
   return (
     $e[local-name() = ('entry', 'entryFree')][@xml:id][1],
-    $e[local-name() = 'cit'][@xml:id][last()],
-    $e[1][@xml:id],
-    $e[@xml:id][last()]
+    $e[local-name() = 'cit'][@xml:id][1],
+    $e[@xml:id][not(local-name() = 'TEI')][1]
   )[1]
 };
 
@@ -905,11 +920,14 @@ function vrn:optimize($dict as xs:string, $authorization as xs:string*) {
 
 declare function vrn:counts($dict as xs:string) as map(*) {
   let $parts := vrn:parts($dict)
-  let $recs := for $p in $parts return collection($p)/*
+  let $recs := for $p in $parts return vrn:records($p)
+  (: a dictionary kept as one TEI document in a database named D :)
+  let $nested := for $p in $parts[. = $dict] return collection($p)/*[not(@xml:id)]//*[@xml:id][not(parent::records)]
+  let $all := ($recs, $nested[local-name() = ('entry', 'entryFree', 'cit')])
   return map {
-    'entry': count($recs[local-name() = 'entry']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:entry[@xml:id]),
-    'entryFree': count($recs[local-name() = 'entryFree']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:entryFree[@xml:id]),
-    'cit': count($recs[local-name() = 'cit']) + count(for $p in $parts[. = $dict] return collection($p)/*//*:cit[@xml:id]),
+    'entry': count($all[local-name() = 'entry']),
+    'entryFree': count($all[local-name() = 'entryFree']),
+    'cit': count($all[local-name() = 'cit']),
     'parts': $parts
   }
 };
@@ -939,6 +957,6 @@ function vrn:stats-old($dict as xs:string) {
     '<change when="">' || $c('entry') || ' entries</change>',
     '<change when="">' || $c('entryFree') || ' entryFree records</change>',
     '<change when="">' || $c('cit') || ' examples</change>',
-    for $p in $c('parts') return '<change when="">' || $p || ': ' || db:property($p, 'documents') || ' documents</change>'
+    for $p in $c('parts') return '<change when="">' || $p || ': ' || count(vrn:records($p)) || ' records</change>'
   ), '&#10;')
 };
