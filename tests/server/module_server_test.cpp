@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -287,6 +289,7 @@ TEST_F(ModuleTest, RecordsKeepTheirVersionsOnUpdateAndDelete)
     r = bob("PUT", "/vrn/rec/entry/r1", entry("r1", "changed once"));
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.body.isEmpty()) << r.text().toStdString();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // versions are stamped to the second
     ASSERT_TRUE(ed("PUT", "/vrn/rec/entry/r1", entry("r1", "changed twice")).body.isEmpty());
     EXPECT_TRUE(ed("GET", "/vrn/rec/entry/r1").text().contains("changed twice"));
     // an update whose id differs from the address is refused

@@ -250,7 +250,9 @@ declare %updating function vrn:keep-version($base as xs:string, $old as element(
   let $db := $base || '__hist'
   let $dt := vrn:now()
   let $id := string($old/@xml:id)
-  let $v := <version type="{ vrn:record-type($old) }" id="{ $id }" dt="{ $dt }" user="{ $user }">{ $old }</version>
+  (: n orders versions made within the same second, whose dt are equal :)
+  let $n := max((0, vrn:with-attr($db, $id, 'id')[self::version]/@n[. castable as xs:integer] ! xs:integer(.))) + 1
+  let $v := <version type="{ vrn:record-type($old) }" id="{ $id }" dt="{ $dt }" n="{ $n }" user="{ $user }">{ $old }</version>
   let $path := 'versions/' || $id || '/' || replace($dt, ':', '-') || '-' || random:uuid() || '.xml'
   return
     if (db:exists($db)) then db:add($db, $v, $path, map { 'chop': false() })
@@ -287,7 +289,7 @@ declare function vrn:latest-version($histdb as xs:string, $id as xs:string, $dt 
   if (not(db:exists($histdb))) then ()
   else
     let $vs := vrn:with-attr($histdb, $id, 'id')[self::version][empty($dt) or @dt = $dt]
-    return (for $v in $vs order by string($v/@dt) return $v)[last()]/*
+    return (for $v in $vs order by string($v/@dt), xs:integer(($v/@n, 0)[1]) return $v)[last()]/*
 };
 
 (:~ Reads an older version of a record from the history database. :)
@@ -468,8 +470,8 @@ function vrn:versions($dict as xs:string, $id as xs:string, $autho as xs:string*
   return <results>{
     if (db:exists($db)) then
       for $v in vrn:with-attr($db, $id, 'id')[self::version]
-      order by string($v/@dt)
-      return <result type="{ $v/@type }" id="{ $v/@id }" dt="{ $v/@dt }" user="{ $v/@user }"/>
+      order by string($v/@dt), xs:integer(($v/@n, 0)[1])
+      return <result type="{ $v/@type }" id="{ $v/@id }" dt="{ $v/@dt }" n="{ $v/@n }" user="{ $v/@user }"/>
     else ()
   }</results>
 };
