@@ -206,3 +206,23 @@ void setProt(ProtocolLog* log)
         log->adopt(fallbackLog());
     installed = log;
 }
+
+QStringList& slGlobProt()
+{
+    static QStringList list;
+    return list;
+}
+
+void writeGlobProt() { writeLines(startDir() + QStringLiteral("globProt.txt"), slGlobProt()); }
+
+void addGlobProt(const QString& marker)
+{
+    slGlobProt().append(marker);
+    writeGlobProt();
+}
+
+void startGlobProt(const QString& marker)
+{
+    slGlobProt().clear();
+    addGlobProt(marker);
+}

@@ -126,3 +126,13 @@ private:
 ProtocolLog& prot();
 // Installs log as the current one (not owned); nullptr goes back to the in-memory log.
 void setProt(ProtocolLog* log);
+
+// The start-up trace: marker texts in the order the windows are created ("1" for the control
+// window, "FrDisplay: 1", "ue1: 1", ...). After each marker the whole list replaces
+// globProt.txt in the program folder; a failure to write it is ignored.
+QStringList& slGlobProt();
+void addGlobProt(const QString& marker);
+// Starts a new trace with the marker (the control window's "1").
+void startGlobProt(const QString& marker);
+// Writes the trace again (the control window does so a few times while it is created).
+void writeGlobProt();

@@ -1,0 +1,10 @@
+#pragma once
+// Starting the local dictionary server through its start script.
+#include <QString>
+
+// The start script next to the program: varnel-server in the program folder.
+QString defaultServerStartScript();
+// Runs script "start" detached, with the program folder as working folder. False with
+// *error = "Can not find BaseX bat file. " when the script does not exist, or the reason why it
+// could not be run.
+bool startLocalServer(const QString& script, QString* error);

@@ -1,0 +1,8 @@
+#include "editorHost.h"
+
+namespace {
+EditorHost* installedHost = nullptr;
+}
+
+EditorHost* editorHost() { return installedHost; }
+void setEditorHost(EditorHost* host) { installedHost = host; }
