@@ -230,7 +230,7 @@ QWidget* TfrControl::buildLoginPage()
 
     wbProfiles = new QWebEngineView;
     wbProfiles->setObjectName(QStringLiteral("wbProfiles"));
-    auto* pg = new ProfilesPage(wbProfiles);
+    auto* pg = ProfilesPage::create(wbProfiles);
     pg->navigationHandler = [this](const QString& url) { return wbProfilesBeforeNavigate2(url); };
     wbProfiles->setPage(pg);
     wbProfiles->setMinimumHeight(200);

@@ -2,6 +2,27 @@
 
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace {
+
+// "goto:" addresses are never loaded: the page turns them into actions before that.
+class RefusingHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+} // namespace
+
+ProfilesPage* ProfilesPage::create(QObject* parent)
+{
+    auto* profile = new QWebEngineProfile(parent);
+    profile->installUrlSchemeHandler("goto", new RefusingHandler(profile));
+    return new ProfilesPage(profile, parent);
+}
 
 bool ProfilesPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {

@@ -11,8 +11,20 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+namespace {
+// Empties the program-wide log that a new window would adopt.
+void emptyFallbackLog()
+{
+    setProt(nullptr);
+    ProtocolLog sink;
+    setProt(&sink);
+    setProt(nullptr);
+}
+} // namespace
+
 TEST(TfrProtWindow, showsLinesCounterAndProgress)
 {
+    emptyFallbackLog();
     TfrProt w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Log"));
     EXPECT_EQ(&prot(), &w);
@@ -51,6 +63,7 @@ TEST(TfrProtWindow, showsLinesCounterAndProgress)
 
 TEST(TfrProtWindow, detailsShowTheLineWithoutStampAndDecode)
 {
+    emptyFallbackLog();
     TfrProt w;
     w.addLogString(QStringLiteral("GET http://h/a%20b%27"), false);
     w.lbLogDblClick(0);
@@ -83,6 +96,7 @@ TEST(TfrProtWindow, closingKeepsDebugAndWritesTheLog)
     }
     // An empty log writes no file.
     QDir(logs).removeRecursively();
+    emptyFallbackLog();
     { TfrProt w; }
     EXPECT_TRUE(!QDir(logs).exists() || QDir(logs).entryList(QDir::Files).isEmpty());
 }

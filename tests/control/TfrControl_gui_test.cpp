@@ -1,0 +1,261 @@
+#include "controlTestSupport.h"
+
+#include "protocol.h"
+#include "sha256.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+TEST(Sha256, upperCaseDigestOfTheCodePageText)
+{
+    EXPECT_EQ(sha256Encrypt(QStringLiteral("abc")),
+              QStringLiteral("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
+    // "é" is one byte (0xE9) in the code page, not its two UTF-8 bytes.
+    EXPECT_EQ(sha256Encrypt(QString::fromUtf8("\xC3\xA9")),
+              QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xE9"), QCryptographicHash::Sha256).toHex().toUpper()));
+}
+
+TEST_F(ControlWindow, loginNeedsUserAndPassword)
+{
+    control->cbRecentProfiles->setCurrentText(profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("nodb.xml")));
+    control->loadProfile1();
+    control->edUser->setText(QStringLiteral("  "));
+    EXPECT_FALSE(control->wbProfilesBeforeNavigate2(QStringLiteral("goto:/x.xml")));
+    control->edUser->setText(QStringLiteral("anna"));
+    control->loadProfile1();
+    EXPECT_EQ(scriptedUi().messages,
+              (QStringList{QStringLiteral("I need a user name"), QStringLiteral("I need a user name"), QStringLiteral("I need a password")}));
+    EXPECT_EQ(openEditors(), 0);
+    // Other addresses navigate normally.
+    EXPECT_TRUE(control->wbProfilesBeforeNavigate2(QStringLiteral("about:blank")));
+    // The password hash is taken of the trimmed text.
+    control->edPassword->setText(QStringLiteral(" pw "));
+    EXPECT_EQ(control->encryptedPW(), sha256Encrypt(QStringLiteral("pw")));
+}
+
+TEST_F(ControlWindow, sixEditorsAtMostAndClosedEditorsGoThroughTheKillList)
+{
+    login();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("nodb.xml"));
+    for (int i = 0; i < TfrControl::kEditorSlots; ++i)
+        ASSERT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), i);
+    EXPECT_EQ(control->getEditor(0)->windowTitle(), QStringLiteral("Editor 1: ctl_local"));
+    EXPECT_EQ(control->getEditor(5)->windowTitle(), QStringLiteral("Editor 6: ctl_local"));
+    EXPECT_TRUE(forms->editorButton(5)->isVisibleTo(forms.get()));
+    EXPECT_EQ(forms->editorButton(2)->toolTip(), QStringLiteral("Editor 3: ctl_local"));
+    EXPECT_EQ(control->cbRecentProfiles->currentText(), fn);
+    EXPECT_EQ(control->edCurrProfileFN->text(), fn);
+
+    EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), -1);
+    EXPECT_EQ(scriptedUi().messages.last(),
+              QStringLiteral("Could not create editor. (TfrControl.wbProfilesBeforeNavigate2)\r\n  Max. number is 6"));
+    EXPECT_EQ(openEditors(), 6);
+
+    // Closing an editor does not destroy it at once.
+    TfrEditor* third = control->getEditor(2);
+    third->close();
+    EXPECT_EQ(control->getEditor(2), third);
+    EXPECT_TRUE(control->killWindowTimer.isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(2) == nullptr; }, 2500));
+    EXPECT_FALSE(forms->editorButton(2)->isVisibleTo(forms.get()));
+    EXPECT_EQ(openEditors(), 5);
+    // The free slot is the next one taken.
+    EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 2);
+}
+
+TEST_F(ControlWindow, missingProfilesCreateNoEditor)
+{
+    login();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("nodb.xml"));
+    ASSERT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
+
+    // A link to a missing file: the new editor is destroyed again and the slot stays free.
+    EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + testProgramDir() + QStringLiteral("/profiles/none.xml")), 1);
+    EXPECT_EQ(control->getEditor(1), nullptr);
+    EXPECT_TRUE(prot().lines().last().contains(QStringLiteral(") not found. (TfrControl.wbProfilesBeforeNavigate2)")));
+
+    // "OPEN LAST PROFILE" with a missing file leaves the open editors alone.
+    TfrEditor* first = control->getEditor(0);
+    control->cbRecentProfiles->setCurrentText(testProgramDir() + QStringLiteral("/profiles/none.xml"));
+    control->loadProfile1();
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("Could not create editor. (TfrControl.loadProfile1)"));
+    EXPECT_EQ(control->getEditor(0), first);
+    EXPECT_EQ(openEditors(), 1);
+
+    // An existing recent profile opens in the lowest free slot.
+    control->cbRecentProfiles->setCurrentText(fn);
+    control->loadProfile1();
+    ASSERT_NE(control->getEditor(1), nullptr);
+    EXPECT_EQ(control->getEditor(1)->profilePath(), fn);
+}
+
+TEST_F(ControlWindow, settingsSurviveARestartButThePasswordDoesNot)
+{
+    login(QStringLiteral("bert"), QStringLiteral("very secret"));
+    control->cbRecentProfiles->addItem(QStringLiteral("/somewhere/p.xml"));
+    control->cbRecentProfiles->setCurrentText(QStringLiteral("/somewhere/p.xml"));
+    control->cbShowDirectQuery->setChecked(true);
+    control->edAdminPW1->setText(QStringLiteral("admin pw"));
+    control->smDirectQuery->clear();
+    control.reset();
+
+    QFile dq(testProgramDir() + QStringLiteral("/data/directQueries.xml"));
+    ASSERT_TRUE(dq.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dq.readAll(), QByteArray("<queryTemplates>\r\n</queryTemplates>"));
+    dq.close();
+
+    control = std::make_unique<TfrControl>();
+    EXPECT_EQ(control->edUser->text(), QStringLiteral("bert"));
+    EXPECT_TRUE(control->edPassword->text().isEmpty());
+    EXPECT_TRUE(control->edAdminPW1->text().isEmpty());
+    EXPECT_EQ(control->cbRecentProfiles->currentText(), QStringLiteral("/somewhere/p.xml"));
+    EXPECT_TRUE(control->cbShowDirectQuery->isChecked());
+    EXPECT_TRUE(control->rbBoth->isChecked() || control->rbSynMemo->isChecked() || control->rbSpecialEditor->isChecked());
+    EXPECT_EQ(control->lastprofile, QStringLiteral("p.xml"));
+}
+
+TEST_F(ControlWindow, registryIsBootstrappedRepairedAndShownWithMarks)
+{
+    const QString profiles = testProgramDir() + QStringLiteral("/profiles");
+    QFile::remove(profiles + QStringLiteral("/profiles.xml"));
+    control->formActivate();
+    ASSERT_TRUE(QFile::exists(profiles + QStringLiteral("/profiles.xml")));
+    EXPECT_EQ(QDir::cleanPath(control->edMainProfile->text()), QDir::cleanPath(profiles + QStringLiteral("/profiles.xml")));
+    const QString text = control->smProfiles->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("type=\"docPath\" target=\"") + QDir::cleanPath(profiles) + QStringLiteral("\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("{profiles}")));
+    EXPECT_TRUE(control->lastRegistryHtml.contains(QStringLiteral("goto:") + QDir::cleanPath(profiles) + QStringLiteral("/fa_sample.xml")));
+    EXPECT_FALSE(control->lastRegistryHtml.contains(QStringLiteral("???")));
+    EXPECT_EQ(control->cbBasexHost->currentText(), QStringLiteral("http://127.0.0.1:8984"));
+
+    // A missing file shows up marked red; "Repair Paths" logs the folder.
+    control->insertRegistryEntry(QStringLiteral("Gone"), QStringLiteral("gone.xml"));
+    control->browseXMLProfiles();
+    EXPECT_TRUE(control->lastRegistryHtml.contains(QStringLiteral("<span style=\"color:red\">???</span> Gone")));
+    control->repairProfilePaths();
+    EXPECT_EQ(prot().lines().last().section(QStringLiteral(": "), 1),
+              QStringLiteral("New file path (repairProfilePaths): ") + control->profilesDir());
+
+    // "Add to profiles" from the file list.
+    control->addToProfiles(QStringLiteral("listed.xml"));
+    EXPECT_TRUE(control->smProfiles->text().contains(QStringLiteral("<label>New item</label><ptr type=\"fn\" target=\"listed.xml\"/>")));
+    EXPECT_EQ(control->pcLocalProfiles->currentWidget(), control->tsProfiles);
+}
+
+TEST_F(ControlWindow, aRegistryLinkOpensItsProfile)
+{
+    login();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("linked.xml"));
+    control->formActivate();
+    control->smProfiles->setText(QStringLiteral("<profiles><list></list></profiles>"));
+    control->insertRegistryEntry(QStringLiteral("Linked"), fn);
+    QSignalSpy loaded(control->wbProfiles, &QWebEngineView::loadFinished);
+    control->browseXMLProfiles();
+    ASSERT_TRUE(loaded.wait(20000));
+    control->wbProfiles->page()->runJavaScript(QStringLiteral("document.querySelector('a').click();"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) != nullptr; }, 10000));
+    EXPECT_EQ(control->getEditor(0)->windowTitle(), QStringLiteral("Editor 1: ctl_local"));
+    EXPECT_EQ(QDir::cleanPath(control->getEditor(0)->profilePath()), QDir::cleanPath(fn));
+}
+
+TEST_F(ControlWindow, newProfileFromTheTemplates)
+{
+    const QString target = testProgramDir() + QStringLiteral("/profiles/made.xml");
+    QFile::remove(target);
+    control->formActivate();
+    control->edNewProfileCollName->setText(QStringLiteral("fa_made"));
+    control->edNewProfileDisplayLabel->setText(QStringLiteral("Made here"));
+    control->edNewProfileISOLang->setText(QStringLiteral("fa"));
+    control->findChild<QPushButton*>(QStringLiteral("Button36"))->click();
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("I need a name for the new profile"));
+
+    control->edNewProfileFN->setText(QStringLiteral("made.xml"));
+    for (bool basex : {true, false}) {
+        if (QFile::exists(target))
+            scriptedUi().answers.enqueue(true); // overwrite
+        control->cbIsBasexApplication->setChecked(basex);
+        control->findChild<QPushButton*>(QStringLiteral("Button36"))->click();
+        ASSERT_TRUE(QFile::exists(target)) << basex;
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString made = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(made.contains(QStringLiteral(">fa_made</tableName>"))) << basex;
+        EXPECT_EQ(made.contains(QStringLiteral("<basexRest>http://127.0.0.1:8984</basexRest>")), basex);
+        EXPECT_FALSE(made.contains(QStringLiteral("{table}")));
+        EXPECT_EQ(control->edCurrProfileFN->text(), target);
+        EXPECT_EQ(control->smProfile->text(), made);
+    }
+    EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Profile exists.\r\n    Do you want to overwrite?")});
+    EXPECT_EQ(control->smProfiles->text().count(QStringLiteral("<label>Made here</label><ptr type=\"fn\" target=\"made.xml\"/>")), 2);
+
+    // Declining to overwrite leaves the file as it is.
+    control->edNewProfileCollName->setText(QStringLiteral("other"));
+    scriptedUi().answers.enqueue(false);
+    control->findChild<QPushButton*>(QStringLiteral("Button36"))->click();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral(">fa_made</tableName>")));
+
+    // Saving the single profile editor.
+    control->smProfile->setText(QStringLiteral("<profile><tableName>saved</tableName></profile>"));
+    EXPECT_EQ(control->saveProfile(), target);
+    control->edCurrProfileFN->clear();
+    EXPECT_TRUE(control->saveProfile().isEmpty());
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("I need a name."));
+}
+
+TEST_F(ControlWindow, workspacesOpenEditorsWhereTheyWere)
+{
+    login();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("ws.xml"));
+    const QString ws = makeTempDir() + QStringLiteral("/work.xml");
+    {
+        QFile f(ws);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<workspace><profile><profilePath>%1</profilePath><profileName>ws.xml</profileName>"
+                               "<pos>30,40,640,480</pos><action>toggleQueryControlType</action></profile>"
+                               "<profile><profilePath>%1</profilePath><profileName>missing.xml</profileName></profile>"
+                               "<quickQuery><pos>5,6,300,200</pos></quickQuery></workspace>")
+                    .arg(testProgramDir() + QStringLiteral("/profiles"))
+                    .toUtf8());
+    }
+    control->cbWorkspaces->setCurrentText(ws);
+    EXPECT_TRUE(control->smWorkSpace->text().contains(QStringLiteral("<profileName>ws.xml</profileName>")));
+    EXPECT_GE(control->cbWorkspaces->findText(ws), 0);
+
+    control->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    ASSERT_NE(control->getEditor(0), nullptr);
+    EXPECT_EQ(control->getEditor(0)->size(), QSize(640, 480));
+    EXPECT_EQ(control->getEditor(1), nullptr);
+
+    scriptedUi().reset();
+    control->createWorkspaceText();
+    EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Data is clipboard")});
+    EXPECT_TRUE(scriptedUi().clipboard.contains(QStringLiteral("<profileName>ws.xml</profileName>")));
+    EXPECT_EQ(scriptedUi().clipboard.count(QStringLiteral("<profile>")), 1);
+
+    control->smWorkSpace->setText(QStringLiteral("<broken"));
+    control->loadWorkspaceText();
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("There are no profiles to be loaded"));
+}
+
+TEST_F(ControlWindow, closingReleasesEditorsAndPersistsTheLastProfile)
+{
+    login();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("last.xml"));
+    ASSERT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
+    control->show();
+    EXPECT_TRUE(control->close());
+    EXPECT_EQ(openEditors(), 0);
+    control.reset();
+    QFile f(testProgramDir() + QStringLiteral("/lastProfile"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), fn);
+}
