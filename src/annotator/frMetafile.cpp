@@ -80,7 +80,7 @@ TfrMetafile::TfrMetafile(QWidget* parent)
     cbValue->addItems(letters.split(QLatin1Char(' ')));
     cbValue->setCurrentIndex(-1);
     cbValue->setEditText(QString());
-    cbValue->setMinimumWidth(70);
+    cbValue->setMinimumWidth(90);
 
     auto* rgInc = named(new QGroupBox(this), "rgInc");
     rbIncOne = named(new QRadioButton(QStringLiteral("Inc by one"), rgInc), "rbIncOne");
