@@ -114,9 +114,18 @@ TEST(Profile, ReadsEveryKindOfSetting)
 
 TEST(Profile, WritingAndReadingAgainKeepsEverySetting)
 {
-    for (const char* fixture : {"profile_full.xml", "profile_oldtemplates.xml"}) {
+    for (const char* fixture : {"profile_full.xml", "profile_oldtemplates.xml", "sample"}) {
+        // "sample": the dictionary profile shipped in the program folder
+        QString text;
+        if (QString(fixture) == "sample") {
+            QFile f(testProgramDir() + "/profiles/fa_sample.xml");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(f.readAll());
+        } else {
+            text = readFixture(fixture);
+        }
         Profile first;
-        ASSERT_TRUE(readProfile(readFixture(fixture), first)) << fixture;
+        ASSERT_TRUE(readProfile(text, first)) << fixture;
         bool wf = false;
         const QString written = createProfileString(first, QDateTime::currentDateTime(), &wf);
         EXPECT_TRUE(wf) << written.toStdString();
