@@ -25,6 +25,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexerxml.h>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -329,6 +330,12 @@ QWidget* TfrControl::buildLocalProfilesPage()
         if (fileExists(edMainProfile->text()))
             smProfiles->setText(loadXmlText(edMainProfile->text()));
     });
+    // The registry editor's pop-up menu.
+    smProfiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* repairAct = new QAction(QStringLiteral("Repair Paths"), smProfiles);
+    repairAct->setObjectName(QStringLiteral("Repairpaths1"));
+    smProfiles->addAction(repairAct);
+    connect(repairAct, &QAction::triggered, this, &TfrControl::repairProfilePaths);
     for (QWidget* c : {static_cast<QWidget*>(smProfiles), static_cast<QWidget*>(smProfile),
                        static_cast<QWidget*>(edCurrProfileFN), static_cast<QWidget*>(flb1)})
         c->installEventFilter(this);

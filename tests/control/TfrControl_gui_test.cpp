@@ -4,6 +4,7 @@
 #include "sha256.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -139,7 +140,7 @@ TEST_F(ControlWindow, registryIsBootstrappedRepairedAndShownWithMarks)
     control->insertRegistryEntry(QStringLiteral("Gone"), QStringLiteral("gone.xml"));
     control->browseXMLProfiles();
     EXPECT_TRUE(control->lastRegistryHtml.contains(QStringLiteral("<span style=\"color:red\">???</span> Gone")));
-    control->repairProfilePaths();
+    control->findChild<QAction*>(QStringLiteral("Repairpaths1"))->trigger();
     EXPECT_EQ(prot().lines().last().section(QStringLiteral(": "), 1),
               QStringLiteral("New file path (repairProfilePaths): ") + control->profilesDir());
 
