@@ -334,24 +334,24 @@ QString re_(const QString& x, const QString& y, const QString& s, bool caseSensi
         *replaced = 0;
     if (x.isEmpty() || s.isEmpty())
         return s;
-    // Searching in the upper-cased text keeps positions only when upper-casing keeps lengths
-    // (it does not for ß and a few others); otherwise fall back to Qt's case folding.
+    // Compare upper-cased text character by character: a 1:1 mapping keeps the positions of the
+    // original text, and avoids full-string upper-casing, which is very slow on megabytes of text
+    // containing characters such as ß.
     QString hay, needle;
-    Qt::CaseSensitivity cs = Qt::CaseSensitive;
     const QString* searchIn = &s;
     const QString* searchFor = &x;
     if (!caseSensitive) {
-        hay = s.toUpper();
-        needle = x.toUpper();
-        if (hay.size() == s.size() && needle.size() == x.size()) {
-            searchIn = &hay;
-            searchFor = &needle;
-        } else {
-            cs = Qt::CaseInsensitive;
-        }
+        hay = s;
+        for (QChar& c : hay)
+            c = c.toUpper();
+        needle = x;
+        for (QChar& c : needle)
+            c = c.toUpper();
+        searchIn = &hay;
+        searchFor = &needle;
     }
     const int len = int(s.size());
-    const int step = getdivFactor(len, 100);
+    const int step = qMax(1, getdivFactor(len, 100));
     int nextReport = step;
     int count = 0;
     QString out;
@@ -370,11 +370,12 @@ QString re_(const QString& x, const QString& y, const QString& s, bool caseSensi
         }
     };
     for (;;) {
-        const qsizetype hit = searchIn->indexOf(*searchFor, pos, cs);
+        const qsizetype hit = searchIn->indexOf(*searchFor, pos);
         if (hit < 0)
             break;
-        if (out.capacity() - out.size() < hit - pos + y.size())
-            out.reserve(out.size() + (hit - pos + y.size()) + 1000);
+        const qsizetype need = out.size() + (hit - pos) + y.size();
+        if (need > out.capacity())
+            out.reserve(qMax(need + 1000, out.capacity() * 3 / 2));
         out.append(QStringView(s).mid(pos, hit - pos));
         out.append(y);
         ++count;

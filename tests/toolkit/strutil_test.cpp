@@ -156,7 +156,7 @@ TEST(StrUtil, ReCountsIgnoresCaseAndReportsProgress)
     EXPECT_EQ(re_(QStringLiteral("ab"), QStringLiteral("X"), QStringLiteral("abAbaBab"), false, &n),
               QStringLiteral("XXXX"));
     EXPECT_EQ(n, 4);
-    // Upper-casing ß changes the length: the match still lands on the right characters.
+    // Characters are compared upper-cased one by one, so the positions stay those of the text.
     EXPECT_EQ(re_(QStringLiteral("SS"), QStringLiteral("x"), QStringLiteral("aßbss"), false, &n),
               QStringLiteral("aßbx"));
     EXPECT_EQ(re_(QStringLiteral("é"), QStringLiteral("e"), QStringLiteral("ÉtÉ"), false, &n), QStringLiteral("ete"));
