@@ -4,6 +4,7 @@
 #include "filtercombobox.h"
 #include "frImage.h"
 #include "frMetafile.h"
+#include "listboxutil.h"
 #include "scanDocument.h"
 #include "scanFiles.h"
 #include "scanNames.h"
@@ -472,7 +473,7 @@ bool TfrMain::sorterListKey(QListWidget* list, QKeyEvent* e)
         showSorterImage(list->currentRow());
         return true;
     }
-    return false;
+    return sbh_keyDown(list, e);
 }
 
 bool TfrMain::eventFilter(QObject* o, QEvent* e)

@@ -296,10 +296,18 @@ TEST_F(ScanletWindows, FileListKeysAndTheSorter)
     EXPECT_EQ(folderDigests(root + "/out"), folderDigests(dir));
     EXPECT_EQ(folderFiles(dir).size(), 4);
 
-    // Enter in a sorter list shows that image.
+    // Enter in a sorter list shows that image; the common list keys move and remove entries.
     s.main->lbTargets->setCurrentRow(0);
     QTest::keyClick(s.main->lbTargets, Qt::Key_Return);
     EXPECT_EQ(s.image->laFile->text(), QStringLiteral("a.jpg"));
+    s.main->lbSorter->setCurrentRow(0);
+    QTest::keyClick(s.main->lbSorter, Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(s.main->lbSorter->currentRow(), 1);
+    QTest::keyClick(s.main->lbSorter, Qt::Key_Return);
+    EXPECT_EQ(s.image->laFile->text(), QStringLiteral("a.jpg"));
+    s.main->lbTargets->setCurrentRow(3);
+    QTest::keyClick(s.main->lbTargets, Qt::Key_Delete);
+    EXPECT_EQ(s.main->lbTargets->count(), 3);
 }
 
 TEST_F(ScanletWindows, NameListEntries)
