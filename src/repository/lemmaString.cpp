@@ -56,9 +56,9 @@ QString attributeInTag(const QString& tag, const QString& name)
 
 } // namespace
 
-QString createLemString_basex(const QString& xml, const QString& spec)
+QString createLemString_basex(const QString& xml, const QString& pattern)
 {
-    QString s = spec;
+    QString s = pattern;
     s.remove(QLatin1Char('\r'));
     s.remove(QLatin1Char('\n'));
     s.remove(QLatin1String("/concat("));

@@ -2,11 +2,11 @@
 // Display texts and ids taken from a record's XML.
 #include <QString>
 
-// The display text of a record from a specification: "{xpath}{xpath} [{xpath}]" (brace form:
+// The display text of a record from a display pattern: "{xpath}{xpath} [{xpath}]" (brace form:
 // text outside braces is literal) or "\"[\",//orth,\"]\"" (comma form: double-quoted pieces are
 // literal, other pieces XPaths). Each XPath contributes the text of the first node it finds.
 // An evaluation error ends the text with what was built so far.
-QString createLemString_basex(const QString& xml, const QString& spec);
+QString createLemString_basex(const QString& xml, const QString& pattern);
 // The display text of a record from a template with XPaths in braces ("{//orth} ({//gram})");
 // when that comes out blank: "[" + fallback + "]", a blank fallback replaced by the record's
 // first @numID.

@@ -51,13 +51,13 @@ TEST(ResultList, CompleteRecordsBuildTheirOwnLines)
         "<gramGrp><gram type=\"pos\">n</gram></gramGrp></entry>"
         "<entry xmlns=\"http://www.tei-c.org/ns/1.0\" id=\"e2\"><form><orth>ab</orth></form></entry>"
         "<cit xmlns=\"http://www.tei-c.org/ns/1.0\" type=\"example\" xml:id=\"c1\"><quote>in ketāb ast</quote></cit></results>";
-    const QString spec = "{//tei:form/tei:orth}{//tei:cit/tei:quote}  [{//tei:gramGrp/tei:gram[@type=\"pos\"]}]";
-    ASSERT_TRUE(basexCompleteResults2LB(answer, "dic", spec, lb, false));
+    const QString pattern = "{//tei:form/tei:orth}{//tei:cit/tei:quote}  [{//tei:gramGrp/tei:gram[@type=\"pos\"]}]";
+    ASSERT_TRUE(basexCompleteResults2LB(answer, "dic", pattern, lb, false));
     EXPECT_EQ(lines(lb), QStringList({QString::fromUtf8("ketāb [n]"), "[e2]", QString::fromUtf8("in ketāb ast")}));
     EXPECT_EQ(objects(lb), QStringList({"entry|e1|dic", "entry|e2|dic", "cit|c1|dic"}));
-    EXPECT_FALSE(basexCompleteResults2LB("<results/>", "dic", spec, lb, false));
+    EXPECT_FALSE(basexCompleteResults2LB("<results/>", "dic", pattern, lb, false));
     EXPECT_EQ(lb.count(), 0);
-    EXPECT_FALSE(basexCompleteResults2LB("oops", "dic", spec, lb, false));
+    EXPECT_FALSE(basexCompleteResults2LB("oops", "dic", pattern, lb, false));
 }
 
 TEST(ResultList, LemmaStrings)
