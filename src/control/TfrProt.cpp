@@ -1,7 +1,7 @@
 #include "TfrProt.h"
 
 #include "uiseam.h"
-#include "formSettings.h"
+#include "winutil.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -105,9 +104,8 @@ TfrProt::TfrProt(QWidget* parent) : QWidget(parent)
     });
 
     // Only "Debug" is kept between runs; the other options start unchecked.
-    FormSettings fs(objectName());
-    cbDebug->setChecked(fs.value(QStringLiteral("cbDebug")) == QLatin1String("true"));
-    fs.restoreGeometry(this, QRect(20, 20, 650, 300));
+    cbDebug->setChecked(getRegKey(objectName() + QStringLiteral(".cbDebug")) == QLatin1String("true"));
+    loadFormDim(this, 20, 20, 650, 300);
 
     frProt = this;
     setProt(this);
@@ -115,9 +113,8 @@ TfrProt::TfrProt(QWidget* parent) : QWidget(parent)
 
 TfrProt::~TfrProt()
 {
-    FormSettings fs(objectName());
-    fs.setValue(QStringLiteral("cbDebug"), cbDebug->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
-    fs.saveGeometry(this);
+    setRegKey(objectName() + QStringLiteral(".cbDebug"), cbDebug->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
+    saveFormDim(this);
     saveProt();
     if (&prot() == this)
         setProt(nullptr);

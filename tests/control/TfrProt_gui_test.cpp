@@ -1,6 +1,7 @@
 #include "TfrProt.h"
 #include "fileutil.h"
 #include "scriptedUi.h"
+#include "winutil.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,6 +79,8 @@ TEST(TfrProtWindow, detailsShowTheLineWithoutStampAndDecode)
 
 TEST(TfrProtWindow, closingKeepsDebugAndWritesTheLog)
 {
+    // The control window names the settings key before the log window is made.
+    RegistryProgID = QStringLiteral("varnel");
     const QString logs = startDir() + QStringLiteral("logs");
     QDir(logs).removeRecursively();
     {
