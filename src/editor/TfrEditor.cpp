@@ -1,116 +1,558 @@
 #include "TfrEditor.h"
 
 #include "editorHost.h"
+#include "entryStamp.h"
 #include "fileutil.h"
+#include "headerTools.h"
+#include "lemmaString.h"
 #include "locksAndUsers.h"
 #include "protocol.h"
-#include "sha256.h"
+#include "queryTemplates.h"
+#include "recentQueries.h"
+#include "resultList.h"
+#include "resultListBox.h"
+#include "tempFolder.h"
+#include "tiedQueries.h"
+#include "tsomod.h"
+#include "uiseam.h"
 #include "xmlDoc.h"
+#include "xmlformat.h"
 
-#include <Qsci/qsciscintilla.h>
+#if __has_include("sha256.h")
+#include "sha256.h"
+#define VARNEL_HAVE_SHA256_ENCRYPT 1
+#endif
+
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+QColor lockedColour() { return QColor(255, 249, 221); }
+QColor readOnlyColour() { return QColor(255, 219, 221); }
+
+namespace {
+
+const QColor markRed(255, 0, 0);
+const QColor historicalColour(179, 89, 0);
+const QColor translationOn(255, 251, 240);
+const QColor translationOff(255, 211, 98);
+
+QString today(QChar sep) { return QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(sep)); }
+
+QString nowStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")); }
+
+QString passwordHash(const QString& pw)
+{
+#ifdef VARNEL_HAVE_SHA256_ENCRYPT
+    return sha256Encrypt(pw);
+#else
+    return QString::fromLatin1(QCryptographicHash::hash(pw.toLatin1(), QCryptographicHash::Sha256).toHex().toUpper());
+#endif
+}
+
+void log(const QString& s) { prot().addLogString(s, false); }
+
+QPlainTextEdit* memo(const QString& name)
+{
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(name);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m;
+}
+
+QLineEdit* lineEdit(const QString& name)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    return e;
+}
+
+bool isRtlStart(const QString& s)
+{
+    return !s.isEmpty() && s.at(0).unicode() >= 0x0590 && s.at(0).unicode() <= 0x077F;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Construction
 
 TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    addGlobProt(QStringLiteral("ue1: 1"));
 
     auto* central = new QWidget;
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setObjectName(QStringLiteral("Splitter1"));
-
-    pcControl = new QTabWidget;
-    pcControl->setObjectName(QStringLiteral("pcControl"));
-    auto* results = new QWidget;
-    edQuery = new QLineEdit;
-    edQuery->setObjectName(QStringLiteral("edQuery"));
-    lbEntries = new QListWidget;
-    lbEntries->setObjectName(QStringLiteral("lbEntries"));
-    auto* rl = new QVBoxLayout(results);
-    rl->setContentsMargins(2, 2, 2, 2);
-    rl->addWidget(edQuery);
-    rl->addWidget(lbEntries, 1);
-    pcControl->addTab(results, QStringLiteral("Results"));
-    lbRepeat = new QListWidget;
-    lbRepeat->setObjectName(QStringLiteral("lbRepeat"));
-    pcControl->addTab(lbRepeat, QStringLiteral("Queries"));
+    auto* left = new QWidget;
+    buildLeft(left);
 
     pcEditor = new QTabWidget;
     pcEditor->setObjectName(QStringLiteral("pcEditor"));
-    smXML = new QsciScintilla;
-    smXML->setObjectName(QStringLiteral("smXML"));
-    smXML->setLexer(new QsciLexerXML(smXML));
-    smXML->setUtf8(true);
-    pcEditor->addTab(smXML, QStringLiteral("XML"));
+    pcEditor->addTab(buildXmlPage(), QStringLiteral("XML"));
+    pcEditor->addTab(buildProfilePage(), QStringLiteral("Profile"));
+    pcEditor->addTab(buildTemplatesPage(), QStringLiteral("Query Templates"));
+    pcEditor->addTab(buildElementsPage(), QStringLiteral("Elements"));
+    pcEditor->addTab(buildServerPage(), QStringLiteral("General"));
+    pcEditor->addTab(buildHeaderPage(), QStringLiteral("Header"));
 
-    split->addWidget(pcControl);
+    split->addWidget(left);
     split->addWidget(pcEditor);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({300, 700});
     auto* cl = new QHBoxLayout(central);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(split);
     setCentralWidget(central);
 
-    sbProfilePanel0 = new QLabel;
-    sbProfilePanel0->setObjectName(QStringLiteral("sbProfilePanel0"));
-    pnMark = new QLabel;
-    pnMark->setObjectName(QStringLiteral("pnMark"));
-    pnMark->setMinimumWidth(80);
-    pnMark->setAutoFillBackground(true);
-    statusBar()->addWidget(pnMark);
-    statusBar()->addWidget(sbProfilePanel0, 1);
+    sbServer = new QLabel;
+    sbServer->setObjectName(QStringLiteral("sbServer"));
+    statusBar()->addPermanentWidget(sbServer);
 
-    resize(900, 600);
+    for (QWidget* w : {static_cast<QWidget*>(smXML), static_cast<QWidget*>(edQuery), static_cast<QWidget*>(lbEntries),
+                       static_cast<QWidget*>(smProfile), static_cast<QWidget*>(smQueryTemplates),
+                       static_cast<QWidget*>(smHeader), static_cast<QWidget*>(edFilter)})
+        w->installEventFilter(this);
+    connectSession();
+    setEditorToLocked();
+    resize(1100, 720);
 }
 
 TfrEditor::~TfrEditor()
 {
-    if (lbRepeat->count() > 0 && !profile.tableName.isEmpty()) {
-        QDir().mkpath(startDir() + QStringLiteral("logs"));
-        QFile f(lastQueriesFile());
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QStringList items;
-            for (int i = 0; i < lbRepeat->count(); ++i)
-                items << lbRepeat->item(i)->text();
-            const QString text = items.join(QStringLiteral("\r\n"));
-            f.write("\xFF\xFE");
-            f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        }
-    }
+    saveLastQueries(recentQueries, profile.tableName);
     unLockLastRecord();
 }
 
+void TfrEditor::buildLeft(QWidget* host)
+{
+    auto* v = new QVBoxLayout(host);
+    v->setContentsMargins(4, 4, 2, 2);
+    v->setSpacing(3);
+
+    auto* qrow = new QHBoxLayout;
+    cbPrefix = new QComboBox;
+    cbPrefix->setObjectName(QStringLiteral("cbPrefix"));
+    cbPrefix->setMinimumWidth(60);
+    cbPrefix->setToolTip(QStringLiteral("Query template used when the query has no \"label:\""));
+    edQuery = lineEdit(QStringLiteral("edQuery"));
+    edQuery->setPlaceholderText(QStringLiteral("label: word"));
+    qrow->addWidget(cbPrefix);
+    qrow->addWidget(edQuery, 1);
+    v->addLayout(qrow);
+    smQuery = memo(QStringLiteral("smQuery"));
+    smQuery->setMaximumHeight(70);
+    smQuery->hide();
+    v->addWidget(smQuery);
+    connect(edQuery, &QLineEdit::textChanged, this, [this](const QString& t) {
+        edQuery->setLayoutDirection(isRtlStart(t) ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+
+    auto* checks = new QHBoxLayout;
+    cbKeepData = new QCheckBox(QStringLiteral("Don't Empty"));
+    cbKeepData->setObjectName(QStringLiteral("cbKeepData"));
+    cbSorted = new QCheckBox(QStringLiteral("Sorted"));
+    cbSorted->setObjectName(QStringLiteral("cbSorted"));
+    cbFocus2Editor = new QCheckBox(QStringLiteral("Focus to Editor"));
+    cbFocus2Editor->setObjectName(QStringLiteral("cbFocus2Editor"));
+    cbFocus2Editor->setChecked(true);
+    checks->addWidget(cbKeepData);
+    checks->addWidget(cbSorted);
+    checks->addWidget(cbFocus2Editor);
+    checks->addStretch();
+    v->addLayout(checks);
+    connect(cbSorted, &QCheckBox::toggled, this, &TfrEditor::sortedChanged);
+
+    pcControl = new QTabWidget;
+    pcControl->setObjectName(QStringLiteral("pcControl"));
+    auto* results = new QWidget;
+    results->setObjectName(QStringLiteral("tsEntries"));
+    auto* rl = new QVBoxLayout(results);
+    rl->setContentsMargins(2, 2, 2, 2);
+    lbEntries = new QListView;
+    lbEntries->setObjectName(QStringLiteral("lbEntries"));
+    lbEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lbEntries->setUniformItemSizes(true);
+    lbEntries->setContextMenuPolicy(Qt::CustomContextMenu);
+    resultList = new ResultListBox(lbEntries);
+    rl->addWidget(lbEntries, 1);
+    auto* nav = new QHBoxLayout;
+    btPrev = new QPushButton(QStringLiteral("◄    Prev"));
+    btPrev->setObjectName(QStringLiteral("btPrev"));
+    btNext = new QPushButton(QStringLiteral("Next    ►"));
+    btNext->setObjectName(QStringLiteral("btNext"));
+    lbNum = new QLabel(QStringLiteral("0"));
+    lbNum->setObjectName(QStringLiteral("Num"));
+    lbNum->setAlignment(Qt::AlignCenter);
+    nav->addWidget(btPrev);
+    nav->addWidget(lbNum, 1);
+    nav->addWidget(btNext);
+    rl->addLayout(nav);
+    pcControl->addTab(results, QStringLiteral("Results"));
+    connect(btPrev, &QPushButton::clicked, this, [this] { prevEntry(); });
+    connect(btNext, &QPushButton::clicked, this, [this] { nextEntry(); });
+    connect(lbEntries, &QListView::clicked, this, [this] { selectRecord(); });
+    connect(lbEntries, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        m.addAction(QStringLiteral("Delete all records"), this, &TfrEditor::DeleteallListboxrecords);
+        m.exec(lbEntries->viewport()->mapToGlobal(p));
+    });
+
+    lbRecentQueries = new QListView;
+    lbRecentQueries->setObjectName(QStringLiteral("lbRecentQueries"));
+    lbRecentQueries->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    recentModel_ = new StrListModel(&recentQueries, lbRecentQueries);
+    lbRecentQueries->setModel(recentModel_);
+    pcControl->addTab(lbRecentQueries, QStringLiteral("Last Queries"));
+    connect(lbRecentQueries, &QListView::clicked, this, &TfrEditor::lbRecentQueriesClick);
+
+    auto* hist = new QWidget;
+    hist->setObjectName(QStringLiteral("tsVersionHistory"));
+    auto* hl = new QVBoxLayout(hist);
+    hl->setContentsMargins(2, 2, 2, 2);
+    auto* frow = new QHBoxLayout;
+    frow->addWidget(new QLabel(QStringLiteral("Filter ")));
+    edFilter = lineEdit(QStringLiteral("edFilter"));
+    frow->addWidget(edFilter, 1);
+    hl->addLayout(frow);
+    lbHistory = new QListView;
+    lbHistory->setObjectName(QStringLiteral("lbHistory"));
+    lbHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    versionsModel_ = new StrListModel(&versions, lbHistory);
+    lbHistory->setModel(versionsModel_);
+    hl->addWidget(lbHistory, 1);
+    pcControl->addTab(hist, QStringLiteral("Versions"));
+    connect(lbHistory, &QListView::doubleClicked, this, [this] { lbHistoryDblClick(); });
+    connect(pcControl, &QTabWidget::currentChanged, this, [this, hist](int i) {
+        if (pcControl->widget(i) == hist)
+            tsVersionHistoryShow();
+    });
+    v->addWidget(pcControl, 1);
+}
+
+QWidget* TfrEditor::buildXmlPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsXML"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(3);
+
+    auto* bar = new QHBoxLayout;
+    Panel8 = new QLabel;
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel8->setMinimumWidth(110);
+    Panel8->setAlignment(Qt::AlignCenter);
+    Panel8->setAutoFillBackground(true);
+    Panel8->setFrameShape(QFrame::Panel);
+    Panel8->setFrameShadow(QFrame::Sunken);
+    btSave = new QPushButton(QStringLiteral("Save"));
+    btSave->setObjectName(QStringLiteral("btSave"));
+    btEditSenses = new QPushButton(QStringLiteral("Edit Senses"));
+    btEditSenses->setObjectName(QStringLiteral("btEditSenses"));
+    btEditSenses->setEnabled(false);  // the sense editor connects here when it exists
+    btValidate = new QPushButton(QStringLiteral("Validate"));
+    btValidate->setObjectName(QStringLiteral("btValidate"));
+    cbStatus = new QComboBox;
+    cbStatus->setObjectName(QStringLiteral("cbStatus"));
+    cbStatus->setEditable(true);
+    cbStatus->addItems({QStringLiteral("released"), QStringLiteral("**"), QStringLiteral("*"), statusWithoutValue,
+                        statusNone});
+    cbStatus->setCurrentText(statusWithoutValue);
+    cbAutoStatus = new QCheckBox(QStringLiteral("Auto status"));
+    cbAutoStatus->setObjectName(QStringLiteral("cbAutoStatus"));
+    cbAutoStatus->setChecked(true);
+    cbAutoSave = new QCheckBox(QStringLiteral("Automatic (only BaseX)"));
+    cbAutoSave->setObjectName(QStringLiteral("cbAutoSave"));
+    bar->addWidget(Panel8);
+    bar->addWidget(btSave);
+    bar->addWidget(btEditSenses);
+    bar->addWidget(btValidate);
+    bar->addSpacing(12);
+    bar->addWidget(cbStatus);
+    bar->addWidget(cbAutoStatus);
+    bar->addWidget(cbAutoSave);
+    bar->addStretch();
+    v->addLayout(bar);
+    connect(btSave, &QPushButton::clicked, this, &TfrEditor::btSaveClick);
+    connect(btValidate, &QPushButton::clicked, this, &TfrEditor::btValidateClick);
+
+    smXML = new QsciScintilla;
+    smXML->setObjectName(QStringLiteral("smXML"));
+    smXML->setUtf8(true);
+    auto* lexer = new QsciLexerXML(smXML);
+    smXML->setLexer(lexer);
+    smXML->setMarginType(0, QsciScintilla::NumberMargin);
+    smXML->setMarginWidth(0, QStringLiteral("00000"));
+    smXML->setWrapMode(QsciScintilla::WrapWord);
+    smXML->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    smXML->setContextMenuPolicy(Qt::CustomContextMenu);
+    v->addWidget(smXML, 1);
+    connect(smXML, &QsciScintilla::textChanged, this, [this] {
+        if (!settingText_ && !readOnly_)
+            panelRed();
+    });
+    connect(smXML, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu* m = smXML->createStandardContextMenu();
+        m->addSeparator();
+        m->addAction(QStringLiteral("Get statistics"), this, &TfrEditor::getStatisticsToClipboard);
+        m->addAction(QStringLiteral("Insert empty TEI header"), this, &TfrEditor::insertEmptyTeiHeader);
+        m->exec(smXML->mapToGlobal(p));
+        delete m;
+    });
+
+    auto* sb = new QStatusBar;
+    sb->setObjectName(QStringLiteral("sbXML"));
+    sb->setSizeGripEnabled(false);
+    sbID = new QLabel;
+    sbID->setObjectName(QStringLiteral("sbID"));
+    sbType = new QLabel;
+    sbType->setObjectName(QStringLiteral("sbType"));
+    sb->addWidget(new QLabel(QStringLiteral("ID: ")));
+    sb->addWidget(sbID, 2);
+    sb->addWidget(new QLabel(QStringLiteral("Type ")));
+    sb->addWidget(sbType, 1);
+    v->addWidget(sb);
+    return page;
+}
+
+QWidget* TfrEditor::buildProfilePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsProfile"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* menuButton = new QToolButton;
+    menuButton->setText(QStringLiteral("Profile"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuButton);
+    menu->setObjectName(QStringLiteral("pmProfile"));
+    menu->addAction(QStringLiteral("Redo and Save Profile"), this, [this] { reDoProfile(true); });
+    menu->addAction(QStringLiteral("Save Profile"), this, [this] { saveProfile(); });
+    menu->addAction(QStringLiteral("Copy Profile to Server"), this, &TfrEditor::copyProfileToServer);
+    menu->addAction(QStringLiteral("Get Profile From Server"), this, &TfrEditor::getProfileFromServer);
+    menuButton->setMenu(menu);
+    bar->addWidget(menuButton);
+    for (const auto& [text, name, fn] :
+         {std::tuple<QString, QString, std::function<void()>>{QStringLiteral("Redo and Save Profile"),
+                                                              QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
+          {QStringLiteral("Copy Profile to Server"), QStringLiteral("btCopyProfileToServer"), [this] { copyProfileToServer(); }},
+          {QStringLiteral("Get Profile from Server"), QStringLiteral("btGetProfileFromServer"), [this] { getProfileFromServer(); }}}) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, fn);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    v->addLayout(bar);
+    sbProfilePanel0 = new QLabel;
+    sbProfilePanel0->setObjectName(QStringLiteral("sbProfilePanel0"));
+    sbProfilePanel0->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(sbProfilePanel0);
+    smProfile = memo(QStringLiteral("smProfile"));
+    v->addWidget(smProfile, 1);
+    return page;
+}
+
+QWidget* TfrEditor::buildTemplatesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsQueryTemplates"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* redo = new QPushButton(QStringLiteral("Redo profile"));
+    redo->setObjectName(QStringLiteral("btRedoProfile"));
+    auto* save = new QPushButton(QStringLiteral("Save profile"));
+    save->setObjectName(QStringLiteral("btSaveProfile"));
+    connect(redo, &QPushButton::clicked, this, [this] { reDoProfile(false); });
+    connect(save, &QPushButton::clicked, this, [this] { saveProfile(); });
+    bar->addWidget(redo);
+    bar->addWidget(save);
+    bar->addStretch();
+    v->addLayout(bar);
+    smQueryTemplates = memo(QStringLiteral("smQueryTemplates"));
+    v->addWidget(smQueryTemplates, 1);
+    return page;
+}
+
+QWidget* TfrEditor::buildElementsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsElements"));
+    auto* f = new QFormLayout(page);
+    meSingleNL = memo(QStringLiteral("meSingleNL"));
+    meDoubleNL = memo(QStringLiteral("meDoubleNL"));
+    f->addRow(QStringLiteral("Line of their own"), meSingleNL);
+    f->addRow(QStringLiteral("Empty line between"), meDoubleNL);
+    edRespString = lineEdit(QStringLiteral("edRespString"));
+    f->addRow(QStringLiteral("Resp. String "), edRespString);
+    connect(meSingleNL, &QPlainTextEdit::textChanged, this, &TfrEditor::redoFormatSLs);
+    connect(meDoubleNL, &QPlainTextEdit::textChanged, this, &TfrEditor::redoFormatSLs);
+    return page;
+}
+
+QWidget* TfrEditor::buildServerPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsGeneral"));
+    auto* f = new QFormLayout(page);
+    edBasexRest = lineEdit(QStringLiteral("edBasexRest"));
+    edTableName = lineEdit(QStringLiteral("edTableName"));
+    edLemmaXPath = lineEdit(QStringLiteral("edLemmaXPath"));
+    edTieTo = lineEdit(QStringLiteral("edTieTo"));
+    edMainLang = lineEdit(QStringLiteral("edMainLang"));
+    f->addRow(QStringLiteral("BaseX REST (F2)"), edBasexRest);
+    f->addRow(QStringLiteral("Table name (F2)"), edTableName);
+    f->addRow(QStringLiteral("Lemma XPath"), edLemmaXPath);
+    f->addRow(QStringLiteral("Main language"), edMainLang);
+    f->addRow(QStringLiteral("Tie to editors"), edTieTo);
+    // F2 switches the server fields between showing and editing their values.
+    for (QLineEdit* e : {edBasexRest, edTableName}) {
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+    }
+    return page;
+}
+
+QWidget* TfrEditor::buildHeaderPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsHeader"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* menuButton = new QToolButton;
+    menuButton->setText(QStringLiteral("Header"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuButton);
+    menu->setObjectName(QStringLiteral("pmHeader"));
+    menu->addAction(QStringLiteral("Load (Ctrl+L)"), this, &TfrEditor::loadHeader);
+    menu->addAction(QStringLiteral("Save (Ctrl+S)"), this, &TfrEditor::saveHeader);
+    menu->addAction(QStringLiteral("Get Statistics"), this, &TfrEditor::getStatisticsForHeader);
+    menu->addAction(QStringLiteral("Insert Change Element"), this, &TfrEditor::insertChangeElement);
+    menuButton->setMenu(menu);
+    bar->addWidget(menuButton);
+    auto* load = new QPushButton(QStringLiteral("Load (Ctrl+L)"));
+    load->setObjectName(QStringLiteral("btLoadHeader"));
+    auto* save = new QPushButton(QStringLiteral("Save (Ctrl+S)"));
+    save->setObjectName(QStringLiteral("btSaveHeader"));
+    connect(load, &QPushButton::clicked, this, &TfrEditor::loadHeader);
+    connect(save, &QPushButton::clicked, this, &TfrEditor::saveHeader);
+    bar->addWidget(load);
+    bar->addWidget(save);
+    bar->addStretch();
+    v->addLayout(bar);
+    smHeader = memo(QStringLiteral("smHeader"));
+    v->addWidget(smHeader, 1);
+    return page;
+}
+
+void TfrEditor::connectSession()
+{
+    session.log = [](const QString& s) { log(s); };
+}
+
+QString TfrEditor::userId() const
+{
+    const EditorHost* host = editorHost();
+    return host ? host->userId() : QString();
+}
+
+bool TfrEditor::checkIdentity()
+{
+    const EditorHost* host = editorHost();
+    if (!host || host->userId().trimmed().isEmpty()) {
+        ui::seam().message(QStringLiteral("I need a user name"));
+        return false;
+    }
+    if (host->password().trimmed().isEmpty()) {
+        ui::seam().message(QStringLiteral("I need a password"));
+        return false;
+    }
+    session.user = host->userId();
+    session.pwHash = passwordHash(host->password());
+    return true;
+}
+
+void TfrEditor::applyHttpSettings()
+{
+    if (!profile.requestContentType.trimmed().isEmpty())
+        http.setContentType(profile.requestContentType);
+    if (!profile.requestTransferEncoding.trimmed().isEmpty())
+        http.setTransferEncoding(profile.requestTransferEncoding);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The control window's interface
+
 void TfrEditor::initEditor()
 {
+    settingText_ = true;
     smXML->clear();
-    sbProfilePanel0->clear();
-    pnMark->clear();
-    lbEntries->clear();
+    settingText_ = false;
+    sbID->clear();
+    sbType->clear();
+    textmem.clear();
+    resultList->items().clear();
+    panelUnred();
+    display_lbEntries_pos();
 }
 
 bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, const QString& edNum, bool switchTo)
 {
     Profile p;
-    if (!readProfile(text, p))
+    if (!readProfile(text, p)) {
+        ui::seam().message(QStringLiteral("Data is not wellformed ..."));
+        ui::seam().setClipboardText(text);
+        ui::seam().message(QStringLiteral("Data is in clipboard ..."));
         return false;
+    }
+    smProfile->setPlainText(text);
+    setProfilePath(fn);
+    if (!p.tempPath.isEmpty() || true)
+        p.tempPath = resolveTempPath(p.tempPath);
+    if (p.tableName.trimmed().isEmpty())
+        ui::seam().message(QStringLiteral("I need a table name"));
     applyProfileDefaults(p);
     profile = p;
     FRestInterface = profile.restInterface();
-    setProfilePath(fn);
+    session.rest = FRestInterface;
+    session.dict = profile.tableName;
+    sbServer->setText(FRestInterface);
+    applyHttpSettings();
+    applyProfileToControls();
     if (!edNum.isEmpty())
         setWindowTitle(QStringLiteral("Editor ") + edNum + QStringLiteral(": ") + profile.tableName);
+    if (!isBasexConnection())
+        log(QStringLiteral("Only dictionaries on a BaseX server are supported: the profile names no basexRest address."));
     if (switchTo) {
         show();
         raise();
@@ -119,58 +561,102 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
     return true;
 }
 
-QString TfrEditor::lastQueriesFile() const
+void TfrEditor::applyProfileToControls()
 {
-    return startDir() + QStringLiteral("logs/") + profile.tableName + QStringLiteral("_lastQueries");
+    QFont f(profile.editorFonts.isEmpty() ? QStringLiteral("DejaVu Sans Mono") : profile.editorFonts);
+    f.setPointSize(qMax(6, profile.editorFontsSize.toInt()));
+    if (auto* lexer = smXML->lexer())
+        lexer->setFont(f);
+    smXML->setFont(f);
+    for (QPlainTextEdit* m : {smProfile, smQueryTemplates, smHeader})
+        m->setFont(f);
+    if (!profile.listBoxFonts.isEmpty() || profile.listBoxFontsSize.toInt() > 8) {
+        QFont lf = lbEntries->font();
+        if (!profile.listBoxFonts.isEmpty())
+            lf.setFamily(profile.listBoxFonts);
+        if (profile.listBoxFontsSize.toInt() > 8)
+            lf.setPointSize(profile.listBoxFontsSize.toInt());
+        lbEntries->setFont(lf);
+    }
+    smQueryTemplates->setPlainText(profile.queryTemplates);
+    meSingleNL->setPlainText(profile.singleNLElements);
+    meDoubleNL->setPlainText(profile.doubleNLElements);
+    edRespString->setText(profile.respString);
+    edBasexRest->setText(profile.basexRest);
+    edTableName->setText(profile.tableName);
+    edLemmaXPath->setText(profile.lemmaXPath);
+    edTieTo->setText(profile.tieTo);
+    edMainLang->setText(profile.mainLangLabel);
+    cbStatus->setCurrentText(profile.statusProt.isEmpty() ? statusWithoutValue : profile.statusProt);
+    cbAutoSave->setChecked(profile.autoSave);
+    cbFocus2Editor->setChecked(profile.focusToEditor);
+    cbSorted->setChecked(profile.sortedDisplay);
+    const int general = pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral")));
+    pcEditor->setTabVisible(general, profile.showProfileTabsheet);
+    prefixes2ComboBoxes();
+    redoFormatSLs();
 }
 
-void TfrEditor::loadLastQueries()
+void TfrEditor::prefixes2ComboBoxes()
 {
-    lbRepeat->clear();
-    QFile f(lastQueriesFile());
-    if (profile.tableName.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return;
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xFF\xFE"))
-        data.remove(0, 2);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2);
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        lbRepeat->addItem(line);
+    const QString current = cbPrefix->currentText();
+    const QStringList labels = queryPrefixes(smQueryTemplates->toPlainText());
+    cbPrefix->clear();
+    cbPrefix->addItems(labels);
+    if (labels.contains(current))
+        cbPrefix->setCurrentText(current);
+    else if (!labels.isEmpty())
+        cbPrefix->setCurrentIndex(0);
 }
+
+void TfrEditor::redoFormatSLs() { ::redoFormatSLs(meSingleNL->toPlainText(), meDoubleNL->toPlainText()); }
+
+void TfrEditor::loadLastQueries() { ::loadLastQueries(recentQueries, profile.tableName); }
 
 QString TfrEditor::getUserStatusforTable()
 {
     const EditorHost* host = editorHost();
     const QString user = host ? host->userId() : QString();
-    // The editors hash the password as typed.
-    const QString pw = host ? sha256Encrypt(host->password()) : QString();
-    return ::getUserStatusforTable(http, FRestInterface, profile.tableName, user, pw,
-                                   [](const QString& s) { prot().addLogString(s, false); });
+    const QString pw = host ? passwordHash(host->password()) : QString();
+    session.user = user;
+    session.pwHash = pw;
+    return ::getUserStatusforTable(http, FRestInterface, profile.tableName, user, pw, [](const QString& s) { log(s); });
 }
 
 void TfrEditor::saveLastRecord()
 {
-    // Saving entries belongs to the editing commands, which are not part of this window yet:
-    // with no way to change an entry there is nothing unsaved to write.
+    if (hasUnsavedChanges() && isBasexConnection())
+        saveActRecord();
     unLockLastRecord();
 }
 
 void TfrEditor::unLockLastRecord()
 {
-    if (!isBasexConnection() || lastLoadedID.isEmpty())
+    if (!isBasexConnection())
         return;
-    const EditorHost* host = editorHost();
-    try {
-        unLockRecord(http, FRestInterface, QStringLiteral("vrn_lock"), profile.tableName,
-                     host ? host->userId() : QString(), lastLoadedID);
-    } catch (const HttpError& e) {
-        prot().addLogString(QStringLiteral("Unlock failed: ") + e.statusLine(), false);
+    if (session.user.isEmpty()) {
+        const EditorHost* host = editorHost();
+        if (host) {
+            session.user = host->userId();
+            session.pwHash = passwordHash(host->password());
+        }
     }
+    session.unLockLastRecord();
 }
 
-void TfrEditor::setEditorType(int type) { pcEditor->setCurrentIndex(type == 0 ? 0 : pcEditor->count() - 1); }
+void TfrEditor::setEditorType(int type)
+{
+    pcEditor->setCurrentIndex(type == 0 ? 0 : pcEditor->count() - 1);
+}
 
-void TfrEditor::toggleQueryControlType() { m_queryControlAlt = !m_queryControlAlt; }
+int TfrEditor::editorType() const { return pcEditor->currentIndex() == 0 ? 0 : -1; }
+
+void TfrEditor::toggleQueryControlType()
+{
+    queryControlAlt_ = !queryControlAlt_;
+    edQuery->setVisible(!queryControlAlt_);
+    smQuery->setVisible(queryControlAlt_);
+}
 
 int TfrEditor::controlPanelWidth() const { return pcControl->width(); }
 
@@ -182,9 +668,9 @@ void TfrEditor::setControlPanelWidth(int w)
     }
 }
 
-bool TfrEditor::isReadOnly() const { return m_readOnly || smXML->isReadOnly(); }
+bool TfrEditor::isReadOnly() const { return readOnly_; }
 
-bool TfrEditor::hasUnsavedChanges() const { return smXML->isModified(); }
+bool TfrEditor::hasUnsavedChanges() const { return !readOnly_ && !prevEntrySaved(); }
 
 QString TfrEditor::profilePath() const { return sbProfilePanel0->text(); }
 
@@ -199,4 +685,897 @@ void TfrEditor::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Entry text, mark and states
+
+QString TfrEditor::getActText() const { return smXML->text(); }
+
+void TfrEditor::setActText(const QString& s)
+{
+    int line = 0, col = 0;
+    smXML->getCursorPosition(&line, &col);
+    const QString t = s.trimmed();
+    settingText_ = true;
+    smXML->setText(t);
+    settingText_ = false;
+    smXML->setCursorPosition(line, col);
+    if (t != textmem && !t.trimmed().isEmpty())
+        panelRed(Panel8->text());
+}
+
+void TfrEditor::panelRed(const QString& caption)
+{
+    Panel8->setProperty("red", true);
+    Panel8->setText(caption);
+    Panel8->setStyleSheet(QStringLiteral("QLabel { background: rgb(255,0,0); color: white; font-weight: bold; }"));
+}
+
+void TfrEditor::panelUnred()
+{
+    Panel8->setProperty("red", false);
+    Panel8->setText(QString());
+    Panel8->setStyleSheet(QString());
+}
+
+bool TfrEditor::prevEntrySaved() const { return !Panel8->property("red").toBool(); }
+
+void TfrEditor::setXmlColour(const QColor& c)
+{
+    if (auto* lexer = smXML->lexer()) {
+        lexer->setPaper(c, -1);
+        lexer->setDefaultPaper(c);
+    }
+    smXML->setPaper(c);
+    smXML->setMarginsBackgroundColor(c.darker(106));
+}
+
+void TfrEditor::setEditorToLocked()
+{
+    readOnly_ = false;
+    smXML->setReadOnly(false);
+    setXmlColour(lockedColour());
+    panelUnred();
+}
+
+void TfrEditor::setEditorToReadOnly(const QString& s)
+{
+    readOnly_ = true;
+    smXML->setReadOnly(true);
+    setXmlColour(readOnlyColour());
+    panelRed(s.trimmed().isEmpty() ? QString() : s);
+}
+
+bool TfrEditor::editorAcceptsKeys() const
+{
+    // The "XML" page with an editable entry (the form page of later versions counts too).
+    return pcEditor->currentIndex() != 0 || !readOnly_;
+}
+
+void TfrEditor::display_lbEntries_pos()
+{
+    const int i = resultList->itemIndex();
+    const int n = resultList->count();
+    lbNum->setText(i >= 0 ? QStringLiteral("%1:%2").arg(i + 1).arg(n) : QString::number(n));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Querying
+
+void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
+{
+    settingText_ = true;
+    smXML->clear();
+    settingText_ = false;
+    sbID->clear();
+    if (q == QStringLiteral(".*") &&
+        !ui::seam().question(QStringLiteral("Query is \".*\" and might yield a very large result. Do you want to to proceed?")))
+        return;
+    if (!checkIdentity() || q.trimmed().isEmpty())
+        return;
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("This editor works with BaseX dictionaries only: the profile names no BaseX server (basexRest)."));
+        return;
+    }
+    log(QStringLiteral("Starting Basex query. This may take a while ..."));
+    applyHttpSettings();
+    bool res = false;
+    QString type, requestAddress, query;
+    if (q.startsWith(QStringLiteral("dictProfile"))) {
+        loadBasexEntry(QStringLiteral("dictProfile"), QStringLiteral("profile"), profile.tableName);
+        return;
+    }
+    if (q.startsWith(QStringLiteral("id:"))) {
+        ui::seam().message(QStringLiteral("id is not possible with BaseX"));
+        return;
+    }
+    if (q.startsWith(QStringLiteral("sid:"))) {
+        loadBasexEntry(q.mid(q.indexOf(QLatin1Char(':')) + 1).trimmed(), QStringLiteral("any"), profile.tableName);
+        return;
+    }
+    QString prefix;
+    splitPrefixAndQuery(q, cbPrefix->currentText(), prefix, query);
+    addToLBRepeat(recentQueryLine(prefix, query));
+    const QString templ = getQueryTemplateFromPrefix(prefix, &type, smQueryTemplates->toPlainText());
+    if (templ.trimmed().isEmpty()) {
+        ui::seam().message(QStringLiteral("No query template for \"") + prefix + QStringLiteral("\""));
+        return;
+    }
+    session.debug = prot().debugOn;
+    {
+        const QString selectedBefore = resultList->getActSid_fromLB();
+        const auto r = session.retrieveResults(templ.trimmed(), type, encodeQuery(query.trimmed()), profile.mainLangLabel,
+                                               profile.displayString, cbKeepData->isChecked(), resultList->items());
+        Q_UNUSED(selectedBefore);
+        if (r.authRefused)
+            return;
+        res = r.filled;
+        requestAddress = r.requestAddress;
+    }
+    display_lbEntries_pos();
+    if (!res)
+        return;
+    pcControl->setCurrentIndex(0);
+    if (resultList->count() > 0) {
+        int i = findLBEntryFromString(query.trimmed(), resultList->items());
+        if (i < 0)
+            i = 0;
+        resultList->setItemIndex(i);
+        lastLBPos = i;
+        display_lbEntries_pos();
+        log(QStringLiteral("loadEntryFromListBox8: ") + resultList->getActRecType_fromLB());
+        loadActEntry();
+        // The result-list preview through multipleEntriesStyle plugs in with the preview window.
+        if (pcEditor->currentIndex() == 0)
+            smXML->setFocus();
+    }
+    if (shift == Qt::ControlModifier)
+        lbEntries->setFocus();
+}
+
+void TfrEditor::doTiedQueries(const QString& q)
+{
+    const EditorHost* host = editorHost();
+    if (!host)
+        return;
+    for (int n : tiedEditorNumbers(profile.tieTo)) {
+        TfrEditor* other = host->getEditor(n - 1);
+        if (!other || other == this || other->windowTitle() == windowTitle())
+            continue;
+        const QString t = tiedQueryText(q);
+        other->edQuery->setText(t);
+        other->queryFromEdit(t);
+    }
+}
+
+void TfrEditor::addToLBRepeat(const QString& s)
+{
+    const QString archive = ::addToLBRepeat(recentQueries, s, profile.tableName, nowStamp());
+    if (!archive.isEmpty())
+        log(QStringLiteral("Recent queries archived: ") + archive);
+}
+
+void TfrEditor::lbRecentQueriesClick(const QModelIndex& i)
+{
+    if (!i.isValid())
+        return;
+    const QString line = recentQueries.at(i.row());
+    recentQueries.removeAt(i.row());
+    const int colon = line.indexOf(QLatin1Char(':'));
+    const QString prefix = colon >= 0 ? line.left(colon) : cbPrefix->currentText();
+    const QString rest = (colon >= 0 ? line.mid(colon + 1) : line).trimmed();
+    cbPrefix->setCurrentText(prefix);
+    edQuery->setText(rest);
+    pcControl->setCurrentIndex(0);
+    queryFromEdit(rest);
+}
+
+void TfrEditor::sortedChanged(bool on)
+{
+    const QString sid = getSID(getActText());
+    resultList->items().setSorted(on);
+    const int i = basex_lbItemFromSID(sid, resultList->items());
+    if (i >= 0)
+        resultList->setItemIndex(i);
+    display_lbEntries_pos();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Loading
+
+void TfrEditor::selectRecord()
+{
+    if (resultList->itemIndex() < 0 || isLocked)
+        return;
+    isLocked = true;
+    lbEntries->setEnabled(false);
+    display_lbEntries_pos();
+    loadActEntry();
+    QString t = resultList->items().at(resultList->itemIndex());
+    t.remove(QLatin1Char('*'));
+    doTiedQueries(t);
+    isLocked = false;
+    lbEntries->setEnabled(true);
+    if (pcEditor->currentIndex() == 0 && cbFocus2Editor->isChecked())
+        smXML->setFocus();
+    else
+        lbEntries->setFocus();
+    lastLBPos = resultList->itemIndex();
+}
+
+void TfrEditor::loadActEntry()
+{
+    loadBasexEntry_syn(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                       resultList->getActTablename_fromLB());
+}
+
+void TfrEditor::showLoaded(const QString& text, bool readOnly, bool byId)
+{
+    QString formatted = formatXMLText(text);
+    int caretLine = -1, caretCol = -1;
+    if (byId) {
+        formatted.remove(QStringLiteral("{caret}"));
+        const int m = formatted.indexOf(QStringLiteral("**caret**"));
+        if (m >= 0) {
+            const QString before = formatted.left(m);
+            caretLine = before.count(QLatin1Char('\n'));
+            caretCol = m - (before.lastIndexOf(QLatin1Char('\n')) + 1);
+            formatted.remove(m, 9);
+        }
+        const QStringList firstLines = formatted.split(QLatin1Char('\n')).mid(0, 2);
+        const QRegularExpression idRe(QStringLiteral("xml:id=\"([^\"]*)\""));
+        const auto match = idRe.match(firstLines.join(QLatin1Char('\n')));
+        lastEntryXmlId = match.hasMatch() ? match.captured(1) : QString();
+    }
+    int line = 0, col = 0;
+    smXML->getCursorPosition(&line, &col);
+    settingText_ = true;
+    smXML->setReadOnly(false);
+    smXML->setText(formatted);
+    settingText_ = false;
+    sbType->setText(recordType(text));
+    sbID->setText(lastLoadedID);
+    textmem = smXML->text();
+    if (readOnly)
+        setEditorToReadOnly(QStringLiteral("Read only"));
+    else
+        setEditorToLocked();
+    if (onEntryShown)
+        onEntryShown(this, text);
+    if (byId && pcEditor->currentIndex() == 0) {
+        smXML->setFocus();
+        if (caretLine >= 0)
+            smXML->setCursorPosition(caretLine, caretCol);
+        else
+            smXML->setCursorPosition(line, col);
+    }
+}
+
+void TfrEditor::loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename)
+{
+    if (sid.trimmed().isEmpty() || sid == QStringLiteral("tempID"))
+        return;
+    if (cbAutoSave->isChecked() && hasUnsavedChanges())
+        saveActRecord();
+    if (!checkIdentity())
+        return;
+    applyHttpSettings();
+    const auto r = session.loadBasexEntry_syn(sid, type, tablename, editorAcceptsKeys());
+    if (r.ok)
+        showLoaded(r.text, r.readOnly, false);
+    // The dictionary collector's "Load with entry" connects here when it exists.
+}
+
+void TfrEditor::loadBasexEntry(const QString& sid, const QString& type, const QString& tablename)
+{
+    if (sid.trimmed().isEmpty() || !checkIdentity())
+        return;
+    applyHttpSettings();
+    const auto r = session.loadBasexEntry(sid, type, tablename);
+    if (r.ok)
+        showLoaded(r.text, r.readOnly, true);
+}
+
+void TfrEditor::prevEntry(bool)
+{
+    if (isLocked || !isBasexConnection())
+        return;
+    log(QStringLiteral("prevEntry"));
+    freezeEles = true;
+    allowKeyUpcheck = false;
+    lbEntries->setEnabled(false);
+    const int i = basex_lbItemFromSID(getSID(getActText()), resultList->items());
+    if (i >= 0) {
+        resultList->setItemIndex(i);
+        if (selectItemLB(lbEntries, i - 1) || i == 0) {
+            if (i == 0)
+                resultList->setItemIndex(0);
+            loadBasexEntry(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                           resultList->getActTablename_fromLB());
+        }
+        lastLBPos = resultList->itemIndex();
+        log(QStringLiteral("lastLB: ") + QString::number(lastLBPos));
+    }
+    lbEntries->setEnabled(true);
+    display_lbEntries_pos();
+    freezeEles = false;
+    allowKeyUpcheck = true;
+}
+
+void TfrEditor::nextEntry(bool)
+{
+    if (!isBasexConnection())
+        return;
+    log(QStringLiteral("5069: nextEntry"));
+    freezeEles = true;
+    allowKeyUpcheck = false;
+    const int i = basex_lbItemFromSID(getSID(getActText()), resultList->items());
+    if (i >= 0) {
+        resultList->setItemIndex(i);
+        if (selectItemLB(lbEntries, i + 1))
+            loadBasexEntry(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                           resultList->getActTablename_fromLB());
+        lastLBPos = resultList->itemIndex();
+    }
+    display_lbEntries_pos();
+    freezeEles = false;
+    allowKeyUpcheck = true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Keys
+
+bool TfrEditor::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && editorKeyDown(w, static_cast<QKeyEvent*>(e)))
+            return true;
+    } else if (e->type() == QEvent::KeyRelease && o == lbEntries) {
+        display_lbEntries_pos();
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = e->key();
+    const bool ctrl = mods == Qt::ControlModifier;
+    // Commands every page shares until the key assignments take over.
+    if (source == smXML || source == edQuery || source == lbEntries) {
+        if (mods == Qt::NoModifier && key == Qt::Key_F1) {
+            prevEntry();
+            return true;
+        }
+        if (mods == Qt::NoModifier && key == Qt::Key_F2) {
+            nextEntry();
+            return true;
+        }
+    }
+    if (source == smXML) {
+        if (ctrl && key == Qt::Key_S) {
+            btSaveClick();
+            return true;
+        }
+        return false;
+    }
+    if (source == edQuery) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            const QString q = edQuery->text().trimmed();
+            queryFromEdit(q, mods);
+            doTiedQueries(edQuery->text());
+            raise();
+            return true;
+        }
+        if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
+            lbEntries->setFocus();
+            return true;
+        }
+        if (ctrl && key == Qt::Key_K) {
+            cbKeepData->setChecked(!cbKeepData->isChecked());
+            return true;
+        }
+        if (mods == Qt::AltModifier && key == Qt::Key_T) {
+            const bool on = edQuery->property("translate").toBool();
+            edQuery->setProperty("translate", !on);
+            edQuery->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }")
+                                       .arg((on ? translationOff : translationOn).name()));
+            return true;
+        }
+        if (mods == Qt::NoModifier && key == Qt::Key_F12) {
+            resize(808, 700);
+            return true;
+        }
+        return false;
+    }
+    if (source == lbEntries) {
+        lbEntriesKeyDown(e);
+        return e->isAccepted() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete ||
+                                   (ctrl && key == Qt::Key_G));
+    }
+    if (source == smProfile && ctrl && key == Qt::Key_S) {
+        saveProfile();
+        return true;
+    }
+    if (source == smQueryTemplates && ctrl && key == Qt::Key_S) {
+        reDoProfile(true);
+        ui::seam().message(QStringLiteral("Saved profile"));
+        return true;
+    }
+    if (source == smHeader && ctrl && key == Qt::Key_S) {
+        saveHeader();
+        return true;
+    }
+    if (source == smHeader && ctrl && key == Qt::Key_L) {
+        loadHeader();
+        return true;
+    }
+    if (source == edFilter) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString t = edFilter->text().trimmed();
+            // A date filter ("201…") has no request behind it yet.
+            if (!t.isEmpty() && !t.startsWith(QStringLiteral("201"), Qt::CaseInsensitive))
+                getVersions_basex(t);
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            edFilter->setText(QStringLiteral("2017-12-13.*"));
+            return true;
+        }
+    }
+    if ((source == edBasexRest || source == edTableName) && key == Qt::Key_F2) {
+        auto* ed = static_cast<QLineEdit*>(source);
+        ed->setReadOnly(!ed->isReadOnly());
+        return true;
+    }
+    return false;
+}
+
+void TfrEditor::lbEntriesKeyDown(QKeyEvent* e)
+{
+    const int key = e->key();
+    const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        loadActEntry();
+        e->accept();
+    } else if (key == Qt::Key_Delete && ctrl) {
+        if (!isBasexConnection()) {
+            ui::seam().message(QStringLiteral("The focus for deleting has to be in the editor"));
+        } else if (resultList->itemIndex() >= 0 && checkIdentity()) {
+            deleteBasexRecord(resultList->getActRecType_fromLB(), resultList->getActSid_fromLB());
+        }
+        e->accept();
+    } else if (key == Qt::Key_Delete) {
+        QList<int> rows;
+        for (const QModelIndex& i : lbEntries->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        const int first = rows.isEmpty() ? -1 : rows.last();
+        for (int r : rows)
+            deleteLBItem(resultList->items(), r);
+        if (resultList->count() > 0 && first >= 0) {
+            resultList->setItemIndex(qMin(first, resultList->count() - 1));
+            loadBasexEntry(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                           resultList->getActTablename_fromLB());
+        }
+        lbEntries->setFocus();
+        display_lbEntries_pos();
+        e->accept();
+    } else if (ctrl && key == Qt::Key_G) {
+        QString s;
+        for (int i = 0; i < resultList->count(); ++i)
+            s += QStringLiteral("\r\n") + (resultList->items().object(i) ? resultList->items().object(i)->s1 : QString());
+        ui::seam().setClipboardText(s);
+        ui::seam().message(QStringLiteral("Data is in clipboard"));
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving and deleting
+
+void TfrEditor::btSaveClick()
+{
+    saveActRecord();
+    if (prevEntrySaved())
+        textmem = getActText();
+}
+
+void TfrEditor::saveActRecord()
+{
+    QString text = getActText();
+    if (!isWellFormed(text)) {
+        ui::seam().message(QStringLiteral("Can't save. Not wellformed."));
+        return;
+    }
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("This version only works with BaseX"));
+        return;
+    }
+    if (!checkIdentity())
+        return;
+    applyHttpSettings();
+    const QString before = text;
+    addStatus(cbAutoStatus->isChecked(), profile.respString, text, cbStatus->currentText(), userId(),
+              today(QLatin1Char('_')), editorType() == 0);
+    if (text != before) {
+        const bool red = !prevEntrySaved();
+        const QString caption = Panel8->text();
+        setActText(text);
+        if (!red)
+            panelRed(caption);
+        text = getActText();
+    }
+    log(resultList->items().at(resultList->itemIndex()) + QStringLiteral(" (") + lastLoadedID + QLatin1Char(')'));
+    EditorSession::Saved saved;
+    try {
+        saved = session.saveBasexRecord(text, sbID->text().trimmed(), resultList->items(), profile.lemmaXPath);
+    } catch (const HttpError& e) {
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        return;
+    }
+    if (saved.id.isEmpty())
+        return;
+    isLocked = false;
+    lbEntries->setEnabled(true);
+    slSavedIDs << saved.id;
+    sbID->setText(saved.id);
+    sbType->setText(recordType(text));
+    textmem = text;
+    if (saved.selectIndex >= 0)
+        resultList->setItemIndex(saved.selectIndex);
+    if (saved.clean)
+        panelUnred();
+    display_lbEntries_pos();
+    // The concordance of the quick query window connects here.
+    if (onEntrySaved)
+        onEntrySaved(this, text);
+}
+
+void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
+{
+    int next = -1;
+    try {
+        next = session.deleteBasexRecord(type, sid, resultList->items());
+    } catch (const HttpError& e) {
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        return;
+    }
+    if (next >= 0) {
+        resultList->setItemIndex(next);
+        loadBasexEntry(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                       resultList->getActTablename_fromLB());
+    }
+    display_lbEntries_pos();
+}
+
+void TfrEditor::deleteActRecord1()
+{
+    const QString id = sbID->text().trimmed();
+    if (!ui::seam().question(QStringLiteral("Do you really want to delete this record?\r\n   ID: ") + id))
+        return;
+    if (!checkIdentity())
+        return;
+    QString type = sbType->text().trimmed();
+    if (type == QStringLiteral("cit"))
+        type = QStringLiteral("example");
+    settingText_ = true;
+    smXML->clear();
+    settingText_ = false;
+    panelUnred();
+    deleteBasexRecord(type, id);
+    display_lbEntries_pos();
+}
+
+void TfrEditor::DeleteallListboxrecords()
+{
+    if (!ui::seam().question(QStringLiteral("Do you really want to delete all items in the listbox?")))
+        return;
+    if (!ui::seam().question(
+            QStringLiteral("This action is irreversible. Do you really want to delete all items in the listbox?")))
+        return;
+    if (!checkIdentity())
+        return;
+    prot().showLog();
+    log(QStringLiteral("Bulk delete ... "));
+    StrList& lb = resultList->items();
+    while (!lb.isEmpty()) {
+        prot().spb(0, lb.count() - 1);
+        QApplication::processEvents();
+        const tso* o = lb.object(0);
+        const QString sid = o ? o->s2 : QString();
+        const QString type = addressType(o ? o->s1 : QString(), profile.tableName);
+        const int before = lb.count();
+        try {
+            session.deleteBasexRecord(type, sid, lb);
+        } catch (const HttpError& e) {
+            log(e.statusLine());
+        }
+        if (lb.count() == before)
+            deleteLBItem(lb, 0);  // an item without a record on the server
+    }
+    log(QStringLiteral("Bulk delete done "));
+    display_lbEntries_pos();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Versions
+
+void TfrEditor::tsVersionHistoryShow()
+{
+    if (!isBasexConnection())
+        return;
+    versions.clear();
+    const QString id = entryXmlId(getActText());
+    if (id.isEmpty()) {
+        ui::seam().message(QStringLiteral("The editor is empty."));
+        return;
+    }
+    getVersions_basex(id);
+}
+
+void TfrEditor::getVersions_basex(const QString& id)
+{
+    if (!checkIdentity())
+        return;
+    session.getVersions_basex(id, versions);
+}
+
+void TfrEditor::lbHistoryDblClick()
+{
+    const QModelIndex i = lbHistory->currentIndex();
+    const tso* o = i.isValid() ? versions.object(i.row()) : nullptr;
+    if (!o || !checkIdentity())
+        return;
+    QString address, text;
+    try {
+        text = session.getVersion(o->s1, o->s2, o->s3, &address);
+    } catch (const HttpError& e) {
+        log(e.url());
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        return;
+    }
+    log(address);
+    setEditorToReadOnly(QStringLiteral("Historical"));
+    Panel8->setProperty("red", false);
+    Panel8->setStyleSheet(QStringLiteral("QLabel { background: rgb(179,89,0); color: white; font-weight: bold; }"));
+    setActText(formatXMLText(text));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Validation
+
+void TfrEditor::btValidateClick()
+{
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("Validation only works with BaseX connection"));
+        return;
+    }
+    validationClick();
+}
+
+void TfrEditor::validationClick()
+{
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("Basex connection needed"));
+        return;
+    }
+    if (!checkIdentity())
+        return;
+    QString answer;
+    try {
+        answer = session.validate(getActText());
+    } catch (const HttpError& e) {
+        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
+    }
+    if (answer.trimmed().isEmpty()) {
+        ui::seam().message(QStringLiteral("Valid"));
+    } else {
+        log(QStringLiteral("Validation error: ") + answer);
+        ui::seam().message(answer);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Header
+
+void TfrEditor::loadHeader()
+{
+    if (!isBasexConnection() || !checkIdentity())
+        return;
+    try {
+        smHeader->setPlainText(session.getHeader());
+    } catch (const HttpError& e) {
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+    }
+}
+
+void TfrEditor::saveHeader()
+{
+    if (!isBasexConnection() || !checkIdentity())
+        return;
+    QString answer;
+    try {
+        answer = session.putHeader(smHeader->toPlainText());
+    } catch (const HttpError& e) {
+        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
+    }
+    ui::seam().message(answer.isEmpty() ? QStringLiteral("Header saved") : answer);
+}
+
+void TfrEditor::getStatisticsForHeader()
+{
+    if (!isBasexConnection() || !checkIdentity())
+        return;
+    QString answer;
+    try {
+        answer = session.getStatistics();
+    } catch (const HttpError& e) {
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        return;
+    }
+    if (answer.trimmed().isEmpty())
+        return;
+    const QString stats = prepareStatistics(answer, today(QLatin1Char('-')));
+    QString header = smHeader->toPlainText();
+    if (insertStatistics(header, stats)) {
+        smHeader->setPlainText(header);
+        ui::seam().message(QStringLiteral("Inserted"));
+    } else {
+        ui::seam().setClipboardText(stats);
+        ui::seam().message(QStringLiteral("Data is in clipboard"));
+    }
+}
+
+void TfrEditor::insertChangeElement()
+{
+    smHeader->insertPlainText(changeElement(today(QLatin1Char('-')), userId()));
+}
+
+void TfrEditor::insertEmptyTeiHeader()
+{
+    setActText(emptyTeiHeader());
+    sbType->setText(QStringLiteral("1"));
+    sbID->clear();
+    log(QStringLiteral("3"));
+}
+
+void TfrEditor::getStatisticsToClipboard()
+{
+    if (!isBasexConnection() || !checkIdentity())
+        return;
+    QString answer;
+    try {
+        answer = session.getStatistics();
+    } catch (const HttpError& e) {
+        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
+    }
+    ui::seam().setClipboardText(answer);
+    ui::seam().message(QStringLiteral("Result set is in clipboard\r\n___________________________\r\n\r\n") + answer);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Profile pages
+
+Profile TfrEditor::profileFromControls() const
+{
+    Profile p = profile;
+    p.queryTemplates = smQueryTemplates->toPlainText();
+    p.singleNLElements = meSingleNL->toPlainText();
+    p.doubleNLElements = meDoubleNL->toPlainText();
+    p.respString = edRespString->text();
+    p.basexRest = edBasexRest->text().trimmed();
+    while (p.basexRest.startsWith(QLatin1Char('/')))
+        p.basexRest.remove(0, 1);
+    while (p.basexRest.endsWith(QLatin1Char('/')))
+        p.basexRest.chop(1);
+    p.tableName = edTableName->text().trimmed();
+    p.lemmaXPath = edLemmaXPath->text();
+    p.tieTo = edTieTo->text();
+    p.mainLangLabel = edMainLang->text();
+    p.statusProt = cbStatus->currentText();
+    p.autoSave = cbAutoSave->isChecked();
+    p.focusToEditor = cbFocus2Editor->isChecked();
+    p.sortedDisplay = cbSorted->isChecked();
+    return p;
+}
+
+void TfrEditor::reDoProfile(bool save)
+{
+    if (smProfile->toPlainText().trimmed().isEmpty() || profilePath().trimmed().isEmpty())
+        return;
+    bool ok = true;
+    const QString text = createProfileString(profileFromControls(), QDateTime::currentDateTime(), &ok);
+    if (!ok)
+        ui::seam().message(QStringLiteral("Not wellformed ..."));
+    smProfile->setPlainText(text);
+    profile = profileFromControls();
+    if (save)
+        saveProfile();
+}
+
+QString TfrEditor::saveProfile()
+{
+    QString path = profilePath().trimmed();
+    if (path.isEmpty()) {
+        ui::seam().message(QStringLiteral("I need a name."));
+        return QString();
+    }
+    const QString text = smProfile->toPlainText();
+    if (text.size() < 10) {
+        log(QStringLiteral("The profiles editor appears to be empty. "));
+        return QString();
+    }
+    log(QStringLiteral("Saving profile: ") + path);
+    if (!QFileInfo::exists(path))
+        path.replace(QStringLiteral("{profiles}"), startDir() + QStringLiteral("profiles"));
+    if (!isWellFormed(text)) {
+        ui::seam().message(QStringLiteral("Not wellformed (") + path + QLatin1Char(')'));
+        return QString();
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ui::seam().message(QStringLiteral("Could not write ") + path);
+        return QString();
+    }
+    f.write(text.toUtf8());
+    f.close();
+    log(QStringLiteral("Saved profile: ") + path);
+    ui::seam().message(QStringLiteral("Saved to ") + path);
+    return path;
+}
+
+void TfrEditor::copyProfileToServer()
+{
+    if (smProfile->toPlainText().trimmed().isEmpty()) {
+        ui::seam().message(QStringLiteral("No profile loaded ..."));
+        return;
+    }
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("Basex connection needed"));
+        return;
+    }
+    if (!checkIdentity())
+        return;
+    if (!isAdmin(http, FRestInterface, profile.tableName, session.user, session.pwHash, [](const QString& s) { log(s); })) {
+        ui::seam().message(QStringLiteral("Only for admins"));
+        return;
+    }
+    log(QStringLiteral("Saving profile to server"));
+    QString answer;
+    try {
+        answer = updateVRNRecord(http, FRestInterface, QStringLiteral("vrn"), profile.tableName + QStringLiteral("__prof"),
+                                 QStringLiteral("profile"), QStringLiteral("dictProfile"), smProfile->toPlainText(),
+                                 session.user, session.pwHash);
+    } catch (const HttpError& e) {
+        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
+        ui::seam().message(answer);
+    }
+    log(QStringLiteral("3993: ") + answer);
+    log(QStringLiteral("Saving profile on server done"));
+}
+
+void TfrEditor::getProfileFromServer()
+{
+    if (!isBasexConnection()) {
+        ui::seam().message(QStringLiteral("Basex connection needed"));
+        return;
+    }
+    if (!checkIdentity())
+        return;
+    QString text;
+    try {
+        setAutho(http, session.user, session.pwHash);
+        text = getVRNRecord(http, FRestInterface, QStringLiteral("vrn"), profile.tableName + QStringLiteral("__prof"),
+                            QStringLiteral("profile"), QStringLiteral("dictProfile"));
+    } catch (const HttpError& e) {
+        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        return;
+    }
+    smProfile->setPlainText(text);
+    dealWithProfileText(text, profilePath(), QString(), false);
 }

@@ -1,17 +1,30 @@
 #pragma once
 // The entry editor window of one dictionary. The control window creates it in one of its six
 // slots, hands it a profile (dealWithProfileText) and asks for the user's status on the
-// dictionary; the editor owns its profile settings, its HTTP client and its recent queries.
+// dictionary. Left: the query field, the result list, recent queries and versions; right: the
+// entry's XML text with its mark panel and the configuration pages of the profile. The server
+// operations themselves live in EditorSession; this class reads and writes the controls.
+#include "editorSession.h"
 #include "httpClient.h"
 #include "profile.h"
+#include "strlist.h"
 
 #include <QMainWindow>
+#include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 class QTabWidget;
+class QWidget;
 class QsciScintilla;
+class ResultListBox;
+class StrListModel;
 
 class TfrEditor : public QMainWindow {
     Q_OBJECT
@@ -20,6 +33,7 @@ public:
     // Writes the recent queries and releases the last lock.
     ~TfrEditor() override;
 
+    // ---- used by the control window ----
     // Resets the editor: empty entry text, status panels cleared, result list emptied.
     void initEditor();
     // Parses a profile text and applies it. A non-empty edNum sets the caption
@@ -35,45 +49,173 @@ public:
     void saveLastRecord();
     // Releases the lock of the record loaded last.
     void unLockLastRecord();
-
     // "XML" page (0) or the other editor pages.
     void setEditorType(int type);
     void toggleQueryControlType();
     int controlPanelWidth() const;
     void setControlPanelWidth(int w);
-
     bool isBasexConnection() const { return profile.isBasexConnection(); }
-    // Read-only: the entry editor shows a record that may not be changed.
+    // Read-only: the entry editor shows a record that may not be changed (locked by another user
+    // or a historical version).
     bool isReadOnly() const;
     // The unsaved mark is set.
     bool hasUnsavedChanges() const;
-    // The profile path shown in panel 0 of the profile status bar.
     QString profilePath() const;
     void setProfilePath(const QString& path);
     QString mainLangLabel() const { return profile.mainLangLabel; }
 
+    // ---- querying and loading ----
+    void queryFromEdit(const QString& q, Qt::KeyboardModifiers shift = Qt::NoModifier);
+    void selectRecord();
+    void loadActEntry();
+    void loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename);
+    void loadBasexEntry(const QString& sid, const QString& type, const QString& tablename);
+    void prevEntry(bool shift = false);
+    void nextEntry(bool shift = false);
+    void doTiedQueries(const QString& q);
+    void addToLBRepeat(const QString& s);
+    void display_lbEntries_pos();
+    QString getActText() const;
+    void setActText(const QString& s);
+    void setEditorToLocked();
+    void setEditorToReadOnly(const QString& s);
+    int editorType() const;
+
+    // ---- saving, deleting, versions, validation, header ----
+    void saveActRecord();
+    void btSaveClick();
+    void deleteActRecord1();
+    void deleteBasexRecord(const QString& type, const QString& sid);
+    void DeleteallListboxrecords();
+    void tsVersionHistoryShow();
+    void getVersions_basex(const QString& id);
+    void lbHistoryDblClick();
+    void btValidateClick();
+    void validationClick();
+    void loadHeader();
+    void saveHeader();
+    void getStatisticsForHeader();
+    void insertChangeElement();
+    void insertEmptyTeiHeader();
+    void getStatisticsToClipboard();
+
+    // ---- profile pages ----
+    void reDoProfile(bool save);
+    void storeInProfile() { reDoProfile(false); }
+    QString saveProfile();
+    void copyProfileToServer();
+    void getProfileFromServer();
+    // The profile with the values of the configuration pages.
+    Profile profileFromControls() const;
+
+    // The unsaved mark.
+    void panelRed(const QString& caption = QString());
+    void panelUnred();
+    bool prevEntrySaved() const;
+
+    // Every key press of the XML editor, the query field and the result list comes through here
+    // first; true when it was handled.
+    bool editorKeyDown(QWidget* source, class QKeyEvent* e);
+
+    // Where the entry preview of a loaded entry and the concordance update of a save plug in.
+    std::function<void(TfrEditor*, const QString& text)> onEntryShown;
+    std::function<void(TfrEditor*, const QString& text)> onEntrySaved;
+
     Profile profile;
     HttpClient http;
+    EditorSession session{http};
     QString FRestInterface;   // REST base address of the dictionary
-    QString lastLoadedID;     // the record locked last
+    QString& lastLoadedID = session.lastLoadedID;   // the record locked last
+    QString textmem;          // the entry text as last loaded or saved
+    bool isLocked = false;    // a list selection is being loaded
+    int lastLBPos = -1;
+    QStringList slSavedIDs;
+    bool allowKeyUpcheck = true;
+    bool freezeEles = false;
+    QString lastEntryXmlId;   // xml:id of the entry loaded by id (for the key commands)
 
-    // Controls (named as in the rest of the program).
+    // Left side.
+    QComboBox* cbPrefix = nullptr;
     QLineEdit* edQuery = nullptr;
-    QTabWidget* pcControl = nullptr;   // control panel: results and recent queries
-    QListWidget* lbEntries = nullptr;
-    QListWidget* lbRepeat = nullptr;
-    QTabWidget* pcEditor = nullptr;    // "XML" and the other editor pages
+    QPlainTextEdit* smQuery = nullptr;
+    QCheckBox* cbKeepData = nullptr;
+    QCheckBox* cbSorted = nullptr;
+    QCheckBox* cbFocus2Editor = nullptr;
+    QTabWidget* pcControl = nullptr;
+    QListView* lbEntries = nullptr;
+    ResultListBox* resultList = nullptr;
+    QLabel* lbNum = nullptr;
+    QPushButton* btPrev = nullptr;
+    QPushButton* btNext = nullptr;
+    QListView* lbRecentQueries = nullptr;
+    StrList recentQueries;
+    QLineEdit* edFilter = nullptr;
+    QListView* lbHistory = nullptr;
+    StrList versions;
+
+    // Right side.
+    QTabWidget* pcEditor = nullptr;
     QsciScintilla* smXML = nullptr;
-    QLabel* sbProfilePanel0 = nullptr; // profile path
-    QLabel* pnMark = nullptr;          // the unsaved / read-only mark
+    QLabel* Panel8 = nullptr;         // the unsaved / read-only mark
+    QPushButton* btSave = nullptr;
+    QPushButton* btEditSenses = nullptr;
+    QPushButton* btValidate = nullptr;
+    QComboBox* cbStatus = nullptr;
+    QCheckBox* cbAutoStatus = nullptr;
+    QCheckBox* cbAutoSave = nullptr;
+    QLabel* sbID = nullptr;           // "ID: " panel of the XML page
+    QLabel* sbType = nullptr;         // "Type " panel
+    QLabel* sbServer = nullptr;       // the REST address
+
+    // Configuration pages.
+    QPlainTextEdit* smProfile = nullptr;
+    QLabel* sbProfilePanel0 = nullptr;   // profile path
+    QPlainTextEdit* smQueryTemplates = nullptr;
+    QPlainTextEdit* meSingleNL = nullptr;
+    QPlainTextEdit* meDoubleNL = nullptr;
+    QLineEdit* edRespString = nullptr;
+    QLineEdit* edBasexRest = nullptr;
+    QLineEdit* edTableName = nullptr;
+    QLineEdit* edLemmaXPath = nullptr;
+    QLineEdit* edTieTo = nullptr;
+    QLineEdit* edMainLang = nullptr;
+    QPlainTextEdit* smHeader = nullptr;
 
 protected:
     // Closing never destroys the window here: it releases its lock and asks the control window
     // to destroy it later.
     void closeEvent(class QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QString lastQueriesFile() const;
-    bool m_queryControlAlt = false;
-    bool m_readOnly = false;
+    void buildLeft(QWidget* host);
+    QWidget* buildXmlPage();
+    QWidget* buildProfilePage();
+    QWidget* buildTemplatesPage();
+    QWidget* buildElementsPage();
+    QWidget* buildServerPage();
+    QWidget* buildHeaderPage();
+    void applyProfileToControls();
+    void prefixes2ComboBoxes();
+    void redoFormatSLs();
+    void connectSession();
+    bool checkIdentity();
+    QString userId() const;
+    void showLoaded(const QString& text, bool readOnly, bool byId);
+    void lbEntriesKeyDown(class QKeyEvent* e);
+    void lbRecentQueriesClick(const class QModelIndex& i);
+    void sortedChanged(bool on);
+    bool editorAcceptsKeys() const;
+    void setXmlColour(const QColor& c);
+    void applyHttpSettings();
+
+    StrListModel* recentModel_ = nullptr;
+    StrListModel* versionsModel_ = nullptr;
+    bool readOnly_ = false;
+    bool settingText_ = false;
+    bool queryControlAlt_ = false;
 };
+
+// Editor background colours: locked for editing, read-only.
+QColor lockedColour();
+QColor readOnlyColour();

@@ -3,11 +3,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-QString defaultRespString()
-{
-    return QStringLiteral("<fs type=\"change\"><f name=\"who\"><symbol value=\"{who}\"/></f>"
-                          "<f name=\"when\"><symbol value=\"{date}\"/></f></fs>");
-}
 
 QString changeRecord(const QString& templ, const QString& status, const QString& user, const QString& today)
 {

@@ -7,8 +7,9 @@
 inline const QString statusWithoutValue = QStringLiteral("(status)");
 inline const QString statusNone = QStringLiteral("(no status)");
 
-// The default change record template (the profile's respString).
-QString defaultRespString();
+// The default change record template (the profile's respString) is defaultRespString() of the
+// profile.
+#include "profile.h"
 
 // The change record for template, status, user id and day (year_month_day): "{date}" and "{who}"
 // filled in, and for a real status a status feature before "</fs>".

@@ -448,11 +448,3 @@ QStringList queryPrefixes(const QString& queryTemplates)
     return labels;
 }
 
-QStringList formatElementList(const QString& memo)
-{
-    QString s = memo;
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    s.remove(QLatin1Char(' '));
-    return s.split(QLatin1Char(','));
-}

@@ -3,6 +3,8 @@
 // document's text (every setting found by //name, so other roots or wrappers still load) and
 // written back in a fixed element order. Multi-line text settings are kept with CR LF line ends.
 // The editor window applies a Profile to its controls; nothing here touches a window.
+#include "xmlformat.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -108,8 +110,7 @@ QString convertOldQueryTemplates(const QString& text);
 // The labels of the query templates, in document order (the prefix box).
 QStringList queryPrefixes(const QString& queryTemplates);
 
-// A formatter element list memo ("a, b,\r\nc") to its names.
-QStringList formatElementList(const QString& memo);
+// A formatter element list memo to its names: formatElementList of the layout formatter.
 
 // Default values.
 QString defaultDisplayString();

@@ -2,6 +2,7 @@
 // rules, saves (same id, changed id, new record), deletion, versions and validation.
 #include "editorSession.h"
 #include "entryStamp.h"
+#include "lemmaString.h"
 #include "profile.h"
 #include "qstringPrinter.h"
 #include "queryTemplates.h"
