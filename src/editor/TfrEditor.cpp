@@ -537,8 +537,7 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
     }
     smProfile->setPlainText(text);
     setProfilePath(fn);
-    if (!p.tempPath.isEmpty() || true)
-        p.tempPath = resolveTempPath(p.tempPath);
+    p.tempPath = resolveTempPath(p.tempPath);
     if (p.tableName.trimmed().isEmpty())
         ui::seam().message(QStringLiteral("I need a table name"));
     applyProfileDefaults(p);
@@ -804,14 +803,12 @@ void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
     }
     session.debug = prot().debugOn;
     {
-        const QString selectedBefore = resultList->getActSid_fromLB();
         const auto r = session.retrieveResults(templ.trimmed(), type, encodeQuery(query.trimmed()), profile.mainLangLabel,
                                                profile.displayString, cbKeepData->isChecked(), resultList->items());
-        Q_UNUSED(selectedBefore);
         if (r.authRefused)
             return;
         res = r.filled;
-        requestAddress = r.requestAddress;
+        requestAddress = r.requestAddress;  // the source of the result-list preview
     }
     display_lbEntries_pos();
     if (!res)

@@ -74,6 +74,17 @@ protected:
         QTest::keyClick(ed->edQuery, Qt::Key_Return);
     }
     static QColor paper(TfrEditor* ed) { return ed->smXML->lexer()->paper(0); }
+    // With VARNEL_SCREENSHOTS set to a folder, the window is saved there as name.png to look at.
+    static void shot(TfrEditor* ed, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VARNEL_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        ed->resize(1150, 680);
+        ed->show();
+        QTest::qWait(50);
+        ed->grab().save(dir + "/" + name + ".png");
+    }
     Host host;
     std::vector<std::unique_ptr<TfrEditor>> editors;
 };
@@ -91,6 +102,7 @@ TEST_F(EditorWindow, queryLoadsTheBestMatchLockedAndAnotherUserGetsItReadOnly)
     EXPECT_TRUE(ed->getActText().contains("xml:id=\"ab_001\""));
     EXPECT_TRUE(ed->getActText().contains("\n"));  // laid out
     EXPECT_EQ(paper(ed), lockedColour());
+    shot(ed, "editor_locked");
     EXPECT_FALSE(ed->isReadOnly());
     EXPECT_FALSE(ed->hasUnsavedChanges());
     EXPECT_EQ(sample::lockHolder("ab_001"), sample::demo.name);
@@ -113,6 +125,7 @@ TEST_F(EditorWindow, queryLoadsTheBestMatchLockedAndAnotherUserGetsItReadOnly)
     EXPECT_TRUE(other->isReadOnly());
     EXPECT_EQ(paper(other), readOnlyColour());
     EXPECT_EQ(other->Panel8->text(), "Read only");
+    shot(other, "editor_readonly");
     EXPECT_TRUE(other->smXML->isReadOnly());
     EXPECT_FALSE(other->hasUnsavedChanges());
 
@@ -163,6 +176,7 @@ TEST_F(EditorWindow, savingStampsOncePerDayAndStatusAndTheVersionOpensHistorical
     ed->smXML->setText(t);
     EXPECT_TRUE(ed->hasUnsavedChanges());
     EXPECT_EQ(ed->Panel8->property("red").toBool(), true);
+    shot(ed, "editor_unsaved");
 
     ed->cbStatus->setCurrentText("released");
     ed->btSave->click();
