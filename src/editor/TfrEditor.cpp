@@ -120,6 +120,9 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     pcEditor->addTab(buildServerPage(), QStringLiteral("General"));
     pcEditor->addTab(buildHeaderPage(), QStringLiteral("Header"));
 
+    // Explicit minimums, so the window can be made small (workspaces restore any size).
+    left->setMinimumSize(120, 120);
+    pcEditor->setMinimumSize(250, 120);
     split->addWidget(left);
     split->addWidget(pcEditor);
     split->setStretchFactor(0, 0);
