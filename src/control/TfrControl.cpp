@@ -68,7 +68,7 @@ QString readText(const QString& fn, bool* ok = nullptr)
 
 bool writeText(const QString& fn, const QString& text)
 {
-    QDir().mkpath(QFileInfo(fn).absolutePath());
+    ensureDirectories(fn);
     QFile f(fn);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -1094,7 +1094,7 @@ void TfrControl::registryBootstrap()
 {
     const QString reg = profilesDir() + QStringLiteral("/profiles.xml");
     if (!fileExists(reg)) {
-        QDir().mkpath(profilesDir());
+        ensureDirectories(profilesDir(), QStringLiteral("isDir"));
         QFile::copy(startDir() + QStringLiteral("templates/profiles_templ.xml"), reg);
     }
     if (!fileExists(reg)) {
@@ -1156,7 +1156,7 @@ QString TfrControl::saveProfile()
     prot().addLogString(QStringLiteral("Saving profile: ") + path, false);
     if (!fileExists(path)) {
         path.replace(QStringLiteral("{profiles}"), profilesDir());
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        ensureDirectories(path);
     }
     if (!saveXmlText(smProfile->text(), path))
         return QString();
