@@ -18,10 +18,8 @@
 #include "xmlDoc.h"
 #include "xmlformat.h"
 
-#if __has_include("sha256.h")
 #include "sha256.h"
-#define VARNEL_HAVE_SHA256_ENCRYPT 1
-#endif
+#include "timeutil.h"
 
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
@@ -55,23 +53,38 @@ QColor readOnlyColour() { return QColor(255, 219, 221); }
 
 namespace {
 
+// A configuration page: its vertical layout, and a tool bar whose first control is the page's
+// pop-up menu (named menuName, captioned caption).
+struct PageWithMenu {
+    QWidget* page;
+    QVBoxLayout* layout;
+    QHBoxLayout* bar;
+    QMenu* menu;
+};
+
+PageWithMenu pageWithMenu(const QString& pageName, const QString& caption, const QString& menuName)
+{
+    auto* page = new QWidget;
+    page->setObjectName(pageName);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* menuButton = new QToolButton;
+    menuButton->setText(caption);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuButton);
+    menu->setObjectName(menuName);
+    menuButton->setMenu(menu);
+    bar->addWidget(menuButton);
+    return {page, v, bar, menu};
+}
+
 const QColor markRed(255, 0, 0);
 const QColor historicalColour(179, 89, 0);
 const QColor translationOn(255, 251, 240);
 const QColor translationOff(255, 211, 98);
 
-QString today(QChar sep) { return QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(sep)); }
-
-QString nowStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")); }
-
-QString passwordHash(const QString& pw)
-{
-#ifdef VARNEL_HAVE_SHA256_ENCRYPT
-    return sha256Encrypt(pw);
-#else
-    return QString::fromLatin1(QCryptographicHash::hash(pw.toLatin1(), QCryptographicHash::Sha256).toHex().toUpper());
-#endif
-}
+QString passwordHash(const QString& pw) { return sha256Encrypt(pw); }
 
 void log(const QString& s) { prot().addLogString(s, false); }
 
@@ -347,22 +360,11 @@ QWidget* TfrEditor::buildXmlPage()
 
 QWidget* TfrEditor::buildProfilePage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsProfile"));
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    auto* menuButton = new QToolButton;
-    menuButton->setText(QStringLiteral("Profile"));
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(menuButton);
-    menu->setObjectName(QStringLiteral("pmProfile"));
+    auto [page, v, bar, menu] = pageWithMenu(QStringLiteral("tsProfile"), QStringLiteral("Profile"), QStringLiteral("pmProfile"));
     menu->addAction(QStringLiteral("Redo and Save Profile"), this, [this] { reDoProfile(true); });
     menu->addAction(QStringLiteral("Save Profile"), this, [this] { saveProfile(); });
     menu->addAction(QStringLiteral("Copy Profile to Server"), this, &TfrEditor::copyProfileToServer);
     menu->addAction(QStringLiteral("Get Profile From Server"), this, &TfrEditor::getProfileFromServer);
-    menuButton->setMenu(menu);
-    bar->addWidget(menuButton);
     for (const auto& [text, name, fn] :
          {std::tuple<QString, QString, std::function<void()>>{QStringLiteral("Redo and Save Profile"),
                                                               QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
@@ -447,22 +449,11 @@ QWidget* TfrEditor::buildServerPage()
 
 QWidget* TfrEditor::buildHeaderPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsHeader"));
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    auto* menuButton = new QToolButton;
-    menuButton->setText(QStringLiteral("Header"));
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(menuButton);
-    menu->setObjectName(QStringLiteral("pmHeader"));
+    auto [page, v, bar, menu] = pageWithMenu(QStringLiteral("tsHeader"), QStringLiteral("Header"), QStringLiteral("pmHeader"));
     menu->addAction(QStringLiteral("Load (Ctrl+L)"), this, &TfrEditor::loadHeader);
     menu->addAction(QStringLiteral("Save (Ctrl+S)"), this, &TfrEditor::saveHeader);
     menu->addAction(QStringLiteral("Get Statistics"), this, &TfrEditor::getStatisticsForHeader);
     menu->addAction(QStringLiteral("Insert Change Element"), this, &TfrEditor::insertChangeElement);
-    menuButton->setMenu(menu);
-    bar->addWidget(menuButton);
     auto* load = new QPushButton(QStringLiteral("Load (Ctrl+L)"));
     load->setObjectName(QStringLiteral("btLoadHeader"));
     auto* save = new QPushButton(QStringLiteral("Save (Ctrl+S)"));
@@ -851,7 +842,7 @@ void TfrEditor::doTiedQueries(const QString& q)
 
 void TfrEditor::addToLBRepeat(const QString& s)
 {
-    const QString archive = ::addToLBRepeat(recentQueries, s, profile.tableName, nowStamp());
+    const QString archive = ::addToLBRepeat(recentQueries, s, profile.tableName, NormalizedNow());
     if (!archive.isEmpty())
         log(QStringLiteral("Recent queries archived: ") + archive);
 }
@@ -1200,7 +1191,7 @@ void TfrEditor::saveActRecord()
     applyHttpSettings();
     const QString before = text;
     addStatus(cbAutoStatus->isChecked(), profile.respString, text, cbStatus->currentText(), userId(),
-              today(QLatin1Char('_')), editorType() == 0);
+              NormalizedToday(), editorType() == 0);
     if (text != before) {
         const bool red = !prevEntrySaved();
         const QString caption = Panel8->text();
@@ -1419,7 +1410,7 @@ void TfrEditor::getStatisticsForHeader()
     }
     if (answer.trimmed().isEmpty())
         return;
-    const QString stats = prepareStatistics(answer, today(QLatin1Char('-')));
+    const QString stats = prepareStatistics(answer, normalizedDate_(QDateTime::currentDateTime()));
     QString header = smHeader->toPlainText();
     if (insertStatistics(header, stats)) {
         smHeader->setPlainText(header);
@@ -1432,7 +1423,7 @@ void TfrEditor::getStatisticsForHeader()
 
 void TfrEditor::insertChangeElement()
 {
-    smHeader->insertPlainText(changeElement(today(QLatin1Char('-')), userId()));
+    smHeader->insertPlainText(changeElement(normalizedDate_(QDateTime::currentDateTime()), userId()));
 }
 
 void TfrEditor::insertEmptyTeiHeader()

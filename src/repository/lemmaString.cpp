@@ -1,20 +1,12 @@
 #include "lemmaString.h"
 
 #include "uiseam.h"
+#include "strutil.h"
 #include "xmlDoc.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-QString stripChars(QString s, const QString& chars)
-{
-    while (!s.isEmpty() && chars.contains(s.front()))
-        s.remove(0, 1);
-    while (!s.isEmpty() && chars.contains(s.back()))
-        s.chop(1);
-    return s;
-}
 
 // The common final clean-up of a display text.
 QString finish(QString s)
@@ -63,7 +55,7 @@ QString createLemString_basex(const QString& xml, const QString& pattern)
     s.remove(QLatin1Char('\n'));
     s.remove(QLatin1String("/concat("));
     s.remove(QLatin1String("concat("));
-    s = stripChars(s, QStringLiteral(" )/"));
+    s = extTrim(s, QStringLiteral(" )/"));
 
     XmlDoc doc;
     QString out;
@@ -96,7 +88,7 @@ QString createLemString_basex(const QString& xml, const QString& pattern)
             out += v;
         }
     }
-    out = stripChars(out.trimmed(), QStringLiteral(":"));
+    out = extTrim(out.trimmed(), QStringLiteral(":"));
     out = out.remove(QLatin1String("()")).trimmed();
     out = out.remove(QLatin1String("[]")).trimmed();
     return finish(out);
@@ -119,7 +111,7 @@ QString createLemString_(const QString& xml, const QString& templ, const QString
         const QString v = parsed ? doc.evaluate(xpath, nullptr, &error) : QString();
         result.replace(QLatin1Char('{') + xpath + QLatin1Char('}'), error ? QString() : v);
     }
-    result = stripChars(result, QStringLiteral(":"));
+    result = extTrim(result, QStringLiteral(":"));
     result = result.remove(QLatin1String("()")).trimmed();
     result = result.remove(QLatin1String("[]")).trimmed();
     if (result.trimmed().isEmpty()) {

@@ -1,18 +1,10 @@
 #include "resultList.h"
 
 #include "lemmaString.h"
+#include "strutil.h"
 #include "xmlDoc.h"
 
 namespace {
-
-QString stripChars(QString s, const QString& chars)
-{
-    while (!s.isEmpty() && chars.contains(s.front()))
-        s.remove(0, 1);
-    while (!s.isEmpty() && chars.contains(s.back()))
-        s.chop(1);
-    return s;
-}
 
 QString tidyBrackets(QString d)
 {
@@ -45,7 +37,7 @@ bool basexResults2LB(const QString& s, const QString& tablename, StrList& lb, bo
             dict = tablename;
         if (display.isEmpty())
             display = QLatin1Char('[') + id + QLatin1Char(']');
-        display = stripChars(tidyBrackets(display), QStringLiteral(": "));
+        display = extTrim(tidyBrackets(display), QStringLiteral(": "));
         if (display.isEmpty())
             display = QLatin1Char('[') + id + QLatin1Char(']');
         lb.add(display, new tso(type, id, dict));
