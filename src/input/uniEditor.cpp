@@ -1010,22 +1010,26 @@ bool TUniEditor::typeChar(QChar c)
     return true;
 }
 
+bool TUniEditor::deleteSelectionByKey()
+{
+    if (selectionTouchesTag())
+        return refuse(QStringLiteral("You're in a protected element."));
+    if (FConfirmDelete && !yesNoDlg(QStringLiteral("Delete the selection?")))
+        return false;
+    pushUndo(kDeleteSelection);
+    deleteRange(normStart(), normEnd());
+    clearSelection();
+    changed();
+    return true;
+}
+
 bool TUniEditor::deleteLeft()
 {
     ensureLines();
     if (!editable())
         return false;
-    if (hasSelection()) {
-        if (selectionTouchesTag())
-            return refuse(QStringLiteral("You're in a protected element."));
-        if (FConfirmDelete && !yesNoDlg(QStringLiteral("Delete the selection?")))
-            return false;
-        pushUndo(kDeleteSelection);
-        deleteRange(normStart(), normEnd());
-        clearSelection();
-        changed();
-        return true;
-    }
+    if (hasSelection())
+        return deleteSelectionByKey();
     const QString line = FLines.at(FActPos.y());
     const int x = FActPos.x();
     if (x > line.size()) { // beyond the end: only the caret moves
@@ -1075,17 +1079,8 @@ bool TUniEditor::deleteRight()
     ensureLines();
     if (!editable())
         return false;
-    if (hasSelection()) {
-        if (selectionTouchesTag())
-            return refuse(QStringLiteral("You're in a protected element."));
-        if (FConfirmDelete && !yesNoDlg(QStringLiteral("Delete the selection?")))
-            return false;
-        pushUndo(kDeleteSelection);
-        deleteRange(normStart(), normEnd());
-        clearSelection();
-        changed();
-        return true;
-    }
+    if (hasSelection())
+        return deleteSelectionByKey();
     const int y = FActPos.y();
     const int x = FActPos.x();
     const QString line = FLines.at(y);

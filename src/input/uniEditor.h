@@ -195,6 +195,8 @@ public:
     bool typeChar(QChar c);
     bool deleteLeft();  // Backspace
     bool deleteRight(); // Delete
+    // Backspace or Delete with a selection: the protection check, the question, then deletion.
+    bool deleteSelectionByKey();
     bool newLine();     // Enter
     bool insertTab();
     void copy();
