@@ -319,6 +319,11 @@ void TfrMain::renameInFiles()
     const QStringList files = itemTexts(flb1);
     const QStringList names = numberedNames(edTemplate->text().trimmed(), int(files.size()), sti(edCountFrom->text()),
                                             cbInvert->isChecked());
+    moveAndReport(files, names);
+}
+
+void TfrMain::moveAndReport(const QStringList& files, const QStringList& names)
+{
     const MoveResult r = moveFiles(folder(), files, names, [this](int i, int n) {
         do_(sbMain, i, n);
         pm_();
@@ -338,15 +343,7 @@ void TfrMain::keepExistingNumber()
     QStringList names;
     for (const QString& f : files)
         names << keepNumberName(edTemplate->text().trimmed(), f);
-    const MoveResult r = moveFiles(folder(), files, names, [this](int i, int n) {
-        do_(sbMain, i, n);
-        pm_();
-    });
-    readFolder();
-    const QString report = moveReport(r, int(files.size()));
-    sbMain->showMessage(report);
-    if (r.skipped > 0 || r.failed > 0)
-        emb_(report);
+    moveAndReport(files, names);
 }
 
 void TfrMain::showPage(QWidget* page)

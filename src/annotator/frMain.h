@@ -87,6 +87,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Moves files to names in the folder, refreshes the list and reports skipped or failed moves.
+    void moveAndReport(const QStringList& files, const QStringList& names);
     void buildFilesPage();
     void buildDocHandlerPage();
     void buildSorterPage();
