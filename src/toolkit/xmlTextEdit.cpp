@@ -1,0 +1,189 @@
+#include "xmlTextEdit.h"
+
+#include "xmlHighlighter.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+// The line-number strip left of the text.
+class XmlGutter : public QWidget {
+public:
+    explicit XmlGutter(XmlTextEdit* editor) : QWidget(editor), m_editor(editor) {}
+    QSize sizeHint() const override { return QSize(m_editor->gutterWidth(), 0); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override { m_editor->paintGutter(e); }
+
+private:
+    XmlTextEdit* m_editor;
+};
+
+namespace {
+constexpr int kGutterPadding = 4;
+
+QString lineBreakOf(const QString& text, const QString& fallback)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            return QStringLiteral("\n");
+        if (text.at(i) == QLatin1Char('\r'))
+            return i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return fallback;
+}
+} // namespace
+
+XmlTextEdit::XmlTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    QTextOption opt = document()->defaultTextOption();
+    opt.setTextDirection(Qt::LeftToRight);
+    opt.setAlignment(Qt::AlignLeft);
+    document()->setDefaultTextOption(opt);
+    m_highlighter = new XmlHighlighter(document());
+    m_gutter = new XmlGutter(this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &XmlTextEdit::updateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &XmlTextEdit::updateGutter);
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    setFont(f);
+    setPaper(Qt::white);
+    applyFontMetrics();
+}
+
+QString XmlTextEdit::text() const
+{
+    // Built from the blocks: the document's plain text would turn non-breaking spaces into spaces.
+    const QTextDocument* doc = document();
+    QString out;
+    out.reserve(doc->characterCount() + doc->blockCount() * (m_lineBreak.size() - 1));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin())
+            out += m_lineBreak;
+        out += b.text();
+    }
+    return out;
+}
+
+void XmlTextEdit::setText(const QString& text)
+{
+    m_lineBreak = lineBreakOf(text, m_lineBreak);
+    setPlainText(text);
+}
+
+QString XmlTextEdit::lineText(int line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(line);
+    return b.isValid() ? b.text() : QString();
+}
+
+void XmlTextEdit::getCursorPosition(int* line, int* index) const
+{
+    const QTextCursor c = textCursor();
+    if (line)
+        *line = c.blockNumber();
+    if (index)
+        *index = c.positionInBlock();
+}
+
+void XmlTextEdit::setCursorPosition(int line, int index)
+{
+    QTextBlock b = document()->findBlockByNumber(qBound(0, line, blockCount() - 1));
+    const QString t = b.text();
+    index = qBound(0, index, int(t.size()));
+    if (index > 0 && index < t.size() && t.at(index - 1).isHighSurrogate() && t.at(index).isLowSurrogate())
+        --index;
+    QTextCursor c(document());
+    c.setPosition(b.position() + index);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void XmlTextEdit::setPaper(const QColor& c)
+{
+    m_paper = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+    if (m_gutter)
+        m_gutter->update();
+}
+
+void XmlTextEdit::setReadOnly(bool ro)
+{
+    QPlainTextEdit::setReadOnly(ro);
+    if (ro)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void XmlTextEdit::setLineNumbersVisible(bool on)
+{
+    m_lineNumbers = on;
+    m_gutter->setVisible(on);
+    updateGutterWidth();
+}
+
+int XmlTextEdit::gutterWidth() const
+{
+    if (!m_lineNumbers)
+        return 0;
+    int digits = 1;
+    for (int n = qMax(1, blockCount()); n >= 10; n /= 10)
+        ++digits;
+    digits = qMax(digits, 4);
+    return 2 * kGutterPadding + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+}
+
+void XmlTextEdit::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+
+void XmlTextEdit::updateGutter(const QRect& rect, int dy)
+{
+    if (dy)
+        m_gutter->scroll(0, dy);
+    else
+        m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+}
+
+void XmlTextEdit::resizeEvent(QResizeEvent* e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    const QRect cr = contentsRect();
+    m_gutter->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+}
+
+void XmlTextEdit::changeEvent(QEvent* e)
+{
+    QPlainTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        applyFontMetrics();
+}
+
+void XmlTextEdit::applyFontMetrics()
+{
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+    if (m_gutter) {
+        m_gutter->setFont(font());
+        updateGutterWidth();
+        const QRect cr = contentsRect();
+        m_gutter->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+    }
+}
+
+void XmlTextEdit::paintGutter(QPaintEvent* e)
+{
+    QPainter p(m_gutter);
+    p.fillRect(e->rect(), m_paper.darker(106));
+    p.setPen(QColor(128, 128, 128));
+    const int w = m_gutter->width() - kGutterPadding;
+    const int h = fontMetrics().height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= e->rect().bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= e->rect().top())
+            p.drawText(0, int(top), w, h, Qt::AlignRight, QString::number(block.blockNumber() + 1));
+        block = block.next();
+        top = bottom;
+    }
+}
