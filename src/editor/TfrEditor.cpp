@@ -17,12 +17,11 @@
 #include "uiseam.h"
 #include "xmlDoc.h"
 #include "xmlformat.h"
+#include "xmlTextEdit.h"
 
 #include "sha256.h"
 #include "timeutil.h"
 
-#include <Qsci/qscilexerxml.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -319,18 +318,13 @@ QWidget* TfrEditor::buildXmlPage()
     connect(btSave, &QPushButton::clicked, this, &TfrEditor::btSaveClick);
     connect(btValidate, &QPushButton::clicked, this, &TfrEditor::btValidateClick);
 
-    smXML = new QsciScintilla;
+    smXML = new XmlTextEdit;
     smXML->setObjectName(QStringLiteral("smXML"));
-    smXML->setUtf8(true);
-    auto* lexer = new QsciLexerXML(smXML);
-    smXML->setLexer(lexer);
-    smXML->setMarginType(0, QsciScintilla::NumberMargin);
-    smXML->setMarginWidth(0, QStringLiteral("00000"));
-    smXML->setWrapMode(QsciScintilla::WrapWord);
-    smXML->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    smXML->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    smXML->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     smXML->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(smXML, 1);
-    connect(smXML, &QsciScintilla::textChanged, this, [this] {
+    connect(smXML, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText_ && !readOnly_)
             panelRed();
     });
@@ -339,7 +333,7 @@ QWidget* TfrEditor::buildXmlPage()
         m->addSeparator();
         m->addAction(QStringLiteral("Get statistics"), this, &TfrEditor::getStatisticsToClipboard);
         m->addAction(QStringLiteral("Insert empty TEI header"), this, &TfrEditor::insertEmptyTeiHeader);
-        m->exec(smXML->mapToGlobal(p));
+        m->exec(smXML->viewport()->mapToGlobal(p)); // the position is the viewport's
         delete m;
     });
 
@@ -558,8 +552,6 @@ void TfrEditor::applyProfileToControls()
 {
     QFont f(profile.editorFonts.isEmpty() ? QStringLiteral("DejaVu Sans Mono") : profile.editorFonts);
     f.setPointSize(qMax(6, profile.editorFontsSize.toInt()));
-    if (auto* lexer = smXML->lexer())
-        lexer->setFont(f);
     smXML->setFont(f);
     for (QPlainTextEdit* m : {smProfile, smQueryTemplates, smHeader})
         m->setFont(f);
@@ -716,12 +708,7 @@ bool TfrEditor::prevEntrySaved() const { return !Panel8->property("red").toBool(
 
 void TfrEditor::setXmlColour(const QColor& c)
 {
-    if (auto* lexer = smXML->lexer()) {
-        lexer->setPaper(c, -1);
-        lexer->setDefaultPaper(c);
-    }
     smXML->setPaper(c);
-    smXML->setMarginsBackgroundColor(c.darker(106));
 }
 
 void TfrEditor::setEditorToLocked()

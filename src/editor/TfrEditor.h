@@ -22,9 +22,9 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
-class QsciScintilla;
 class ResultListBox;
 class StrListModel;
+class XmlTextEdit;
 
 class TfrEditor : public QMainWindow {
     Q_OBJECT
@@ -155,7 +155,7 @@ public:
 
     // Right side.
     QTabWidget* pcEditor = nullptr;
-    QsciScintilla* smXML = nullptr;
+    XmlTextEdit* smXML = nullptr;
     QLabel* Panel8 = nullptr;         // the unsaved / read-only mark
     QPushButton* btSave = nullptr;
     QPushButton* btEditSenses = nullptr;

@@ -10,9 +10,8 @@
 #include "sampleDictionary.h"
 #include "scriptedUi.h"
 #include "tsomod.h"
+#include "xmlTextEdit.h"
 
-#include <Qsci/qscilexer.h>
-#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -73,7 +72,7 @@ protected:
         ed->edQuery->setText(q);
         QTest::keyClick(ed->edQuery, Qt::Key_Return);
     }
-    static QColor paper(TfrEditor* ed) { return ed->smXML->lexer()->paper(0); }
+    static QColor paper(TfrEditor* ed) { return ed->smXML->paper(); }
     // With VARNEL_SCREENSHOTS set to a folder, the window is saved there as name.png to look at.
     static void shot(TfrEditor* ed, const QString& name)
     {
