@@ -22,6 +22,23 @@ private:
 
 namespace {
 constexpr int kGutterPadding = 4;
+// How far brace matching looks for a partner, in characters.
+constexpr int kBraceReach = 50000;
+
+QChar partnerOf(QChar c, bool& forward)
+{
+    static const QString open = QStringLiteral("([{<");
+    static const QString close = QStringLiteral(")]}>");
+    if (const qsizetype k = open.indexOf(c); k >= 0) {
+        forward = true;
+        return close.at(k);
+    }
+    if (const qsizetype k = close.indexOf(c); k >= 0) {
+        forward = false;
+        return open.at(k);
+    }
+    return QChar();
+}
 
 QString lineBreakOf(const QString& text, const QString& fallback)
 {
@@ -46,6 +63,7 @@ XmlTextEdit::XmlTextEdit(QWidget* parent) : QPlainTextEdit(parent)
     m_gutter = new XmlGutter(this);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &XmlTextEdit::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &XmlTextEdit::updateGutter);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &XmlTextEdit::markBraces);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     setFont(f);
     setPaper(Qt::white);
@@ -186,4 +204,64 @@ void XmlTextEdit::paintGutter(QPaintEvent* e)
         block = block.next();
         top = bottom;
     }
+}
+
+void XmlTextEdit::setBraceMatching(bool on)
+{
+    m_braceMatching = on;
+    markBraces();
+}
+
+int XmlTextEdit::matchingBrace(int pos) const
+{
+    const QTextDocument* doc = document();
+    const QChar c = doc->characterAt(pos);
+    bool forward = true;
+    const QChar partner = partnerOf(c, forward);
+    if (partner.isNull())
+        return -1;
+    const int step = forward ? 1 : -1;
+    const int last = forward ? qMin(doc->characterCount() - 1, pos + kBraceReach) : qMax(0, pos - kBraceReach);
+    int depth = 0;
+    for (int i = pos; forward ? i < last : i >= last; i += step) {
+        const QChar d = doc->characterAt(i);
+        if (d == c)
+            ++depth;
+        else if (d == partner && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+void XmlTextEdit::markBraces()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (m_braceMatching) {
+        const int caret = textCursor().position();
+        bool forward = true;
+        // The bracket after the caret first, then the one before it.
+        int at = -1;
+        if (!partnerOf(document()->characterAt(caret), forward).isNull())
+            at = caret;
+        else if (caret > 0 && !partnerOf(document()->characterAt(caret - 1), forward).isNull())
+            at = caret - 1;
+        if (at >= 0) {
+            const int other = matchingBrace(at);
+            auto mark = [&](int pos, bool matched) {
+                QTextEdit::ExtraSelection sel;
+                sel.cursor = QTextCursor(document());
+                sel.cursor.setPosition(pos);
+                sel.cursor.setPosition(pos + 1, QTextCursor::KeepAnchor);
+                if (matched)
+                    sel.format.setBackground(QColor(190, 215, 255));
+                else
+                    sel.format.setForeground(QColor(220, 0, 0));
+                marks << sel;
+            };
+            mark(at, other >= 0);
+            if (other >= 0)
+                mark(other, true);
+        }
+    }
+    setExtraSelections(marks);
 }

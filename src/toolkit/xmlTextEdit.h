@@ -46,6 +46,13 @@ public:
 
     XmlHighlighter* highlighter() const { return m_highlighter; }
 
+    // With brace matching on (the default), a bracket next to the caret ( ) [ ] { } < > and its
+    // partner are marked; a bracket without a partner is marked red.
+    bool braceMatching() const { return m_braceMatching; }
+    void setBraceMatching(bool on);
+    // Document position of the bracket that pairs with the one at pos, or -1.
+    int matchingBrace(int pos) const;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -56,10 +63,12 @@ private:
     void updateGutterWidth();
     void updateGutter(const QRect& rect, int dy);
     void applyFontMetrics();
+    void markBraces();
 
     QWidget* m_gutter = nullptr;
     XmlHighlighter* m_highlighter = nullptr;
     QColor m_paper = Qt::white;
     QString m_lineBreak = QStringLiteral("\n");
     bool m_lineNumbers = true;
+    bool m_braceMatching = true;
 };

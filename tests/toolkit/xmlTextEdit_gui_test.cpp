@@ -161,6 +161,35 @@ TEST(XmlTextEdit, ReadOnlyAndPaper)
     EXPECT_EQ(ed.text(), QStringLiteral("x"));
 }
 
+TEST(XmlTextEdit, BraceMatching)
+{
+    XmlTextEdit ed;
+    const QString text = QStringLiteral("<a n=\"(1[2]3)\">{\n<b/>}(</a>");
+    ed.setText(text);
+    struct Case {
+        int pos, partner;
+    };
+    const Case cases[] = {
+        {0, 14},  // "<" of <a ...> to its ">"
+        {14, 0},
+        {6, 12},  // "(" to ")" around the brackets
+        {8, 10},  // "[" to "]"
+        {15, 21}, // across the line break
+        {17, 20}, // "<b/>"
+        {22, -1}, // "(" without partner
+        {2, -1},  // no bracket at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ed.matchingBrace(c.pos), c.partner) << c.pos;
+    ed.setCursorPosition(0, 7); // after "("
+    ASSERT_EQ(ed.extraSelections().size(), 2);
+    EXPECT_EQ(ed.extraSelections().at(1).cursor.position(), 13);
+    ed.setCursorPosition(1, 5); // before the lone "("
+    EXPECT_EQ(ed.extraSelections().size(), 1);
+    ed.setBraceMatching(false);
+    EXPECT_TRUE(ed.extraSelections().isEmpty());
+}
+
 // The caret commands work on the editor through the adapter with the same 1-based columns as
 // on any other editor.
 TEST(TextCaretEdit, CaretCommandsOnTheXmlEditor)
