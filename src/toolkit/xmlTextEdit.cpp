@@ -3,6 +3,7 @@
 #include "xmlHighlighter.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -161,6 +162,16 @@ void XmlTextEdit::updateGutter(const QRect& rect, int dy)
         m_gutter->scroll(0, dy);
     else
         m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+}
+
+void XmlTextEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
 }
 
 void XmlTextEdit::resizeEvent(QResizeEvent* e)

@@ -54,6 +54,8 @@ public:
     int matchingBrace(int pos) const;
 
 protected:
+    // Insert toggles overwrite mode.
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 

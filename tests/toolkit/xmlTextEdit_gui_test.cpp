@@ -143,7 +143,7 @@ TEST(XmlTextEdit, CaretAndTextRoundTrip)
     EXPECT_EQ(ed.text(), QStringLiteral("<a/>\n"));
 }
 
-TEST(XmlTextEdit, ReadOnlyAndPaper)
+TEST(XmlTextEdit, ReadOnlyPaperAndOverwrite)
 {
     XmlTextEdit ed;
     ed.setText(QStringLiteral("<a>b</a>"));
@@ -159,6 +159,14 @@ TEST(XmlTextEdit, ReadOnlyAndPaper)
     ed.setReadOnly(false);
     QTest::keyClick(&ed, Qt::Key_X);
     EXPECT_EQ(ed.text(), QStringLiteral("x"));
+
+    ed.setText(QStringLiteral("abc"));
+    QTest::keyClick(&ed, Qt::Key_Insert);
+    QTest::keyClick(&ed, Qt::Key_X);
+    EXPECT_EQ(ed.text(), QStringLiteral("xbc"));
+    QTest::keyClick(&ed, Qt::Key_Insert);
+    QTest::keyClick(&ed, Qt::Key_Y);
+    EXPECT_EQ(ed.text(), QStringLiteral("xybc"));
 }
 
 TEST(XmlTextEdit, BraceMatching)
