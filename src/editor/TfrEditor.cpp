@@ -4,6 +4,8 @@
 #include "entryStamp.h"
 #include "fileutil.h"
 #include "headerTools.h"
+#include "keyTranslation.h"
+#include "listOrder.h"
 #include "lemmaString.h"
 #include "locksAndUsers.h"
 #include "protocol.h"
@@ -131,6 +133,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     pcEditor->addTab(buildElementsPage(), QStringLiteral("Elements"));
     pcEditor->addTab(buildServerPage(), QStringLiteral("General"));
     pcEditor->addTab(buildHeaderPage(), QStringLiteral("Header"));
+    pcEditor->addTab(buildKeysPage(), QStringLiteral("Keys"));
 
     // Explicit minimums, so the window can be made small (workspaces restore any size).
     left->setMinimumSize(120, 120);
@@ -463,6 +466,21 @@ QWidget* TfrEditor::buildHeaderPage()
     return page;
 }
 
+QWidget* TfrEditor::buildKeysPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsKeys"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    smKeyTranslations = memo(QStringLiteral("smKeyTranslations"));
+    smKeyTranslations->setToolTip(QStringLiteral("key=value per line; //xml:lang=code starts the keys of a language"));
+    v->addWidget(smKeyTranslations, 1);
+    connect(smKeyTranslations, &QPlainTextEdit::textChanged, this, [this] { createKeyList(); });
+    return page;
+}
+
+void TfrEditor::createKeyList() { ::createKeyList(smKeyTranslations->toPlainText(), slTranslationKeys); }
+
 void TfrEditor::connectSession()
 {
     session.log = [](const QString& s) { log(s); };
@@ -535,6 +553,9 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
     session.dict = profile.tableName;
     sbServer->setText(FRestInterface);
     applyHttpSettings();
+    // The quick query window loads the dictionary's concordance as soon as the profile is read.
+    if (onConcordancePath)
+        onConcordancePath(this, profile.concordPath);
     applyProfileToControls();
     if (!edNum.isEmpty())
         setWindowTitle(QStringLiteral("Editor ") + edNum + QStringLiteral(": ") + profile.tableName);
@@ -564,6 +585,8 @@ void TfrEditor::applyProfileToControls()
         lbEntries->setFont(lf);
     }
     smQueryTemplates->setPlainText(profile.queryTemplates);
+    smKeyTranslations->setPlainText(profile.keyTranslations);
+    createKeyList();
     meSingleNL->setPlainText(profile.singleNLElements);
     meDoubleNL->setPlainText(profile.doubleNLElements);
     edRespString->setText(profile.respString);
@@ -852,7 +875,7 @@ void TfrEditor::lbRecentQueriesClick(const QModelIndex& i)
 void TfrEditor::sortedChanged(bool on)
 {
     const QString sid = getSID(getActText());
-    resultList->items().setSorted(on);
+    setListSorted(resultList->items(), on);
     const int i = basex_lbItemFromSID(sid, resultList->items());
     if (i >= 0)
         resultList->setItemIndex(i);
@@ -1011,6 +1034,12 @@ bool TfrEditor::eventFilter(QObject* o, QEvent* e)
             return true;
     } else if (e->type() == QEvent::KeyRelease && o == lbEntries) {
         display_lbEntries_pos();
+    } else if (e->type() == QEvent::KeyRelease && o == edQuery && queryTranslation_) {
+        // Only keys that typed something: moving the caret must not rewrite the text before it.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !k->text().isEmpty() && k->text().at(0).isPrint())
+            translateQueryField();
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -1055,10 +1084,7 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
             return true;
         }
         if (mods == Qt::AltModifier && key == Qt::Key_T) {
-            const bool on = edQuery->property("translate").toBool();
-            edQuery->setProperty("translate", !on);
-            edQuery->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }")
-                                       .arg((on ? translationOff : translationOn).name()));
+            toggleQueryTranslation();
             return true;
         }
         if (mods == Qt::NoModifier && key == Qt::Key_F12) {
@@ -1108,6 +1134,23 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
         return true;
     }
     return false;
+}
+
+void TfrEditor::toggleQueryTranslation()
+{
+    queryTranslation_ = !queryTranslation_;
+    edQuery->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }")
+                               .arg((queryTranslation_ ? translationOn : translationOff).name()));
+}
+
+void TfrEditor::translateQueryField()
+{
+    const TailTranslation t =
+        translateBeforeCaret(edQuery->text(), edQuery->cursorPosition(), QStringLiteral("any"), slTranslationKeys);
+    if (!t.matched)
+        return;
+    edQuery->setText(t.text);
+    edQuery->setCursorPosition(t.caret);
 }
 
 void TfrEditor::lbEntriesKeyDown(QKeyEvent* e)
@@ -1208,9 +1251,8 @@ void TfrEditor::saveActRecord()
     if (saved.clean)
         panelUnred();
     display_lbEntries_pos();
-    // The concordance of the quick query window connects here.
     if (onEntrySaved)
-        onEntrySaved(this, text);
+        onEntrySaved(this, savedEntry(text, profile));
 }
 
 void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
@@ -1442,6 +1484,7 @@ Profile TfrEditor::profileFromControls() const
 {
     Profile p = profile;
     p.queryTemplates = smQueryTemplates->toPlainText();
+    p.keyTranslations = smKeyTranslations->toPlainText();
     p.singleNLElements = meSingleNL->toPlainText();
     p.doubleNLElements = meDoubleNL->toPlainText();
     p.respString = edRespString->text();

@@ -7,6 +7,7 @@
 #include "editorSession.h"
 #include "httpClient.h"
 #include "profile.h"
+#include "savedEntry.h"
 #include "strlist.h"
 
 #include <QMainWindow>
@@ -117,9 +118,21 @@ public:
     // first; true when it was handled.
     bool editorKeyDown(QWidget* source, class QKeyEvent* e);
 
-    // Where the entry preview of a loaded entry and the concordance update of a save plug in.
+    // Where other windows plug in:
+    // - onEntryShown: every entry loaded into the XML editor (the entry preview), with its text;
+    // - onEntrySaved: every entry saved on the server, with what the concordance update needs
+    //   (the text, the profile's concordPath, the first code of concordLangLabels and the rest);
+    // - onConcordancePath: every profile load, with the profile's concordPath (possibly empty),
+    //   for the quick query window to load that concordance at once.
     std::function<void(TfrEditor*, const QString& text)> onEntryShown;
-    std::function<void(TfrEditor*, const QString& text)> onEntrySaved;
+    std::function<void(TfrEditor*, const SavedEntry& saved)> onEntrySaved;
+    std::function<void(TfrEditor*, const QString& concordPath)> onConcordancePath;
+
+    // The translation key list of the "Keys" page (rebuilt at every profile load and every
+    // change of that page's table).
+    StrList slTranslationKeys;
+    // Alt+T in the query field: typed keys are translated while this is on.
+    bool isQueryTranslationOn() const { return queryTranslation_; }
 
     Profile profile;
     HttpClient http;
@@ -180,6 +193,7 @@ public:
     QLineEdit* edTieTo = nullptr;
     QLineEdit* edMainLang = nullptr;
     QPlainTextEdit* smHeader = nullptr;
+    QPlainTextEdit* smKeyTranslations = nullptr;
 
 protected:
     // Closing never destroys the window here: it releases its lock and asks the control window
@@ -195,6 +209,10 @@ private:
     QWidget* buildElementsPage();
     QWidget* buildServerPage();
     QWidget* buildHeaderPage();
+    QWidget* buildKeysPage();
+    void createKeyList();
+    void translateQueryField();
+    void toggleQueryTranslation();
     void applyProfileToControls();
     void prefixes2ComboBoxes();
     void redoFormatSLs();
@@ -214,6 +232,7 @@ private:
     bool readOnly_ = false;
     bool settingText_ = false;
     bool queryControlAlt_ = false;
+    bool queryTranslation_ = false;
 };
 
 // Editor background colours: locked for editing, read-only.

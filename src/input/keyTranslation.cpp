@@ -106,6 +106,30 @@ QChar translateMainEditorKey(QChar c, const QString& lang, const StrList& slTran
     return c;
 }
 
+TailTranslation translateBeforeCaret(const QString& text, int caret, const QString& lang,
+                                     const StrList& slTranslationKeys)
+{
+    TailTranslation r;
+    r.text = text;
+    r.caret = caret;
+    if (caret < 0 || caret > text.size())
+        return r;
+    const bool anyLang = lang == QLatin1String("any");
+    for (int n = 1; n <= 3 && n <= caret; ++n) {
+        const QString key = text.mid(caret - n, n);
+        for (int i = 0; i < slTranslationKeys.count(); ++i) {
+            const tso* o = slTranslationKeys.object(i);
+            if (!o || slTranslationKeys.at(i) != key || (!anyLang && o->s2 != lang))
+                continue;
+            r.matched = true;
+            r.text = text.left(caret - n) + o->s1 + text.mid(caret);
+            r.caret = caret - n + int(o->s1.size());
+            return r;
+        }
+    }
+    return r;
+}
+
 QString xmlLangAt(const QString& xml, int offset)
 {
     return attributeValue(getActTagFrame(xml, offset), QStringLiteral("xml:lang"));

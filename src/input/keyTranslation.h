@@ -20,6 +20,20 @@ void createKeyList(const QString& tableText, StrList& slTranslationKeys);
 // first character; without such an entry c stays.
 QChar translateMainEditorKey(QChar c, const QString& lang, const StrList& slTranslationKeys);
 
+// What a translation before the caret makes of a text.
+struct TailTranslation {
+    bool matched = false;
+    QString text;   // the whole text after the replacement (the input text when nothing matched)
+    int caret = 0;  // the caret after the inserted value
+};
+
+// Typing-time translation of a one-line field: the last one, then two, then three characters
+// before the caret are tried in turn as a key; an entry applies when its language is lang, or
+// whatever its language when lang is "any". The first applying entry with that key (in list
+// order) replaces those characters by its whole value.
+TailTranslation translateBeforeCaret(const QString& text, int caret, const QString& lang,
+                                     const StrList& slTranslationKeys);
+
 // The first xml:lang in the element at the caret (getActTagFrame from offset, the number of
 // characters before the caret); empty when there is none.
 QString xmlLangAt(const QString& xml, int offset);

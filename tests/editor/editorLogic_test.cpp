@@ -1,8 +1,11 @@
 #include "entryStamp.h"
 #include "headerTools.h"
+#include "listOrder.h"
+#include "savedEntry.h"
 #include "recentQueries.h"
 #include "tiedQueries.h"
 #include "versionList.h"
+#include "tsomod.h"
 #include "xmltext.h"
 
 #include <QDir>
@@ -158,4 +161,53 @@ TEST(HeaderTools, StatisticsGoAfterTheLastChange)
     EXPECT_FALSE(insertStatistics(noPlace, stats));
     EXPECT_EQ(changeElement(QStringLiteral("2026-12-13"), QStringLiteral("anna")),
               QStringLiteral("<change when=\"2026-12-13\" who=\"#anna\"></change>"));
+}
+
+TEST(SavedEntry, ConcordanceLanguagesFromTheProfile)
+{
+    const struct {
+        const char* labels;
+        const char* first;
+        const char* rest;
+    } rows[] = {
+        {"fa-x-DMG,fa", "fa-x-DMG", "fa"},
+        {" ar-x-DMG , ar, ar-Latn ", "ar-x-DMG", "ar, ar-Latn"},
+        {"de", "de", ""},
+        {"", "", ""},
+        {",fa", "", "fa"},
+    };
+    Profile p;
+    p.concordPath = QStringLiteral("fa_concord.xml");
+    for (const auto& r : rows) {
+        p.concordLangLabels = QString::fromUtf8(r.labels);
+        const SavedEntry s = savedEntry(QStringLiteral("<entry/>"), p);
+        EXPECT_EQ(s.text, QStringLiteral("<entry/>"));
+        EXPECT_EQ(s.concordPath, QStringLiteral("fa_concord.xml"));
+        EXPECT_EQ(s.romanisationLang, QString::fromUtf8(r.first)) << r.labels;
+        EXPECT_EQ(s.otherLangs, QString::fromUtf8(r.rest)) << r.labels;
+    }
+}
+
+TEST(ListOrder, SortedAndBackToTheOrderTheItemsCameIn)
+{
+    StrList lb;
+    for (const char* s : {"kitāb", "Ab", "zeit", "ab", "Mann"})
+        lb.add(QString::fromUtf8(s), new tso(QStringLiteral("entry"), QString::fromUtf8(s) + QStringLiteral("_1"), QString()));
+    lb.add(QStringLiteral("bare"));  // an item without an object
+
+    setListSorted(lb, true);
+    EXPECT_EQ(lb.strings(), QStringList({"Ab", "ab", "bare", QString::fromUtf8("kitāb"), "Mann", "zeit"}));
+    lb.add(QStringLiteral("dorf"), new tso(QStringLiteral("entry"), QStringLiteral("dorf_1"), QString()));
+    EXPECT_EQ(lb.at(3), QStringLiteral("dorf")) << "additions go to their sorted place";
+    lb.removeAt(lb.indexOf(QStringLiteral("zeit")));
+
+    setListSorted(lb, false);
+    EXPECT_FALSE(lb.sorted());
+    EXPECT_EQ(lb.strings(), QStringList({QString::fromUtf8("kitāb"), "Ab", "ab", "Mann", "bare", "dorf"}));
+    for (int i = 0; i < lb.count(); ++i)
+        EXPECT_EQ(lb.object(i)->s2.isEmpty(), lb.at(i) == "bare") << "objects travel with their lines";
+    lb.add(QStringLiteral("aaa"));
+    EXPECT_EQ(lb.last(), QStringLiteral("aaa")) << "unsorted again: appended";
+    setListSorted(lb, false);  // no change when already off
+    EXPECT_EQ(lb.last(), QStringLiteral("aaa"));
 }

@@ -106,3 +106,37 @@ TEST(KeyTable, FirstEntriesOfTheSortedListApply)
     EXPECT_EQ(t.sequences().count(), 0);
     EXPECT_EQ(t.translate(u'a', u'a', DeadKey::None).text, QStringLiteral("a"));
 }
+
+TEST(QueryFieldTranslation, OneThenTwoThenThreeCharactersBeforeTheCaret)
+{
+    StrList keys;
+    createKeyList(QStringLiteral("a=ā\nsa=Z\nsh=š\ntch=č\nx=\n//xml:lang=ar\nd.=\u1E0D\nq=\u0642"), keys);
+    const struct {
+        const char* text;
+        int caret;
+        const char* lang;
+        bool matched;
+        QString result;
+        int newCaret;
+    } rows[] = {
+        {"ba", 2, "any", true, QStringLiteral("bā"), 2},
+        {"sa", 2, "any", true, QStringLiteral("sā"), 2},            // the single character comes first
+        {"bash", 4, "any", true, QStringLiteral("baš"), 3},         // two characters replace two
+        {"tchX", 3, "any", true, QStringLiteral("čX"), 1},          // three, caret in the middle
+        {"ab", 1, "any", true, QStringLiteral("āb"), 1},
+        {"ax", 2, "any", true, QStringLiteral("a"), 1},             // an empty value removes the key
+        {"d.", 2, "any", true, QStringLiteral("\u1E0D"), 1},         // "any" ignores the sections
+        {"q", 1, "any", true, QStringLiteral("\u0642"), 1},
+        {"d.", 2, "", false, QStringLiteral("d."), 2},              // otherwise the language must match
+        {"d.", 2, "ar", true, QStringLiteral("\u1E0D"), 1},
+        {"ba", 0, "any", false, QStringLiteral("ba"), 0},           // nothing before the caret
+        {"hello", 5, "any", false, QStringLiteral("hello"), 5},
+        {"ba", 7, "any", false, QStringLiteral("ba"), 7},           // a caret past the end changes nothing
+    };
+    for (const auto& r : rows) {
+        const TailTranslation t = translateBeforeCaret(QString::fromUtf8(r.text), r.caret, QString::fromUtf8(r.lang), keys);
+        EXPECT_EQ(t.matched, r.matched) << r.text << " " << r.lang;
+        EXPECT_EQ(t.text, r.result) << r.text << " " << r.lang;
+        EXPECT_EQ(t.caret, r.newCaret) << r.text << " " << r.lang;
+    }
+}
