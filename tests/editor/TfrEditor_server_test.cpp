@@ -2,6 +2,7 @@
 // state of a second user, saving with the change record, versions, validation, deletion, the
 // header, recent and tied queries, and closing.
 #include "TfrEditor.h"
+#include "xmlDoc.h"
 #include "editorHost.h"
 #include "protocol.h"
 #include "qstringPrinter.h"
@@ -15,12 +16,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -290,4 +294,356 @@ TEST_F(EditorWindow, headerRecentQueriesAndTiedEditors)
     ASSERT_GE(again->recentQueries.count(), 2);
     EXPECT_EQ(again->recentQueries.at(0), "tr: water");
     EXPECT_EQ(sample::lockHolder("ab_001"), "");
+}
+
+namespace {
+
+// The pages of the window beyond querying and loading: each test may open a window with an
+// edited profile text.
+class EditorPages : public EditorWindow {
+protected:
+    TfrEditor* openWith(int slot, const std::function<void(QString&)>& edit, const QString& path = QString())
+    {
+        auto ed = std::make_unique<TfrEditor>();
+        QString text = sample::profileText();
+        edit(text);
+        EXPECT_TRUE(ed->dealWithProfileText(text, path.isEmpty() ? makeTempDir() + "/p.xml" : path, QString::number(slot + 1), false));
+        host.editorSlots[slot] = ed.get();
+        editors.push_back(std::move(ed));
+        return editors.back().get();
+    }
+    static void setElement(QString& profile, const QString& name, const QString& value)
+    {
+        const int a = profile.indexOf("<" + name + ">");
+        const int b = profile.indexOf("</" + name + ">");
+        ASSERT_TRUE(a >= 0 && b > a) << name.toStdString();
+        profile.replace(a, b - a, "<" + name + ">" + value);
+    }
+    static QAction* menuAction(TfrEditor* ed, const char* menu, const QString& text)
+    {
+        for (QAction* a : ed->findChild<QMenu*>(menu)->actions())
+            if (a->text() == text)
+                return a;
+        ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+    // A new entry saved through the window: it is created on the server and gets a list line.
+    static void createEntry(TfrEditor* ed, const QString& id, const QString& lemma)
+    {
+        ed->initEditor();
+        ed->setActText("<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"" + id + "\"><form type=\"lemma\">"
+                       "<orth xml:lang=\"fa-Latn-x-dmg\">" + lemma + "</orth></form>"
+                       "<gramGrp><gram type=\"pos\">noun</gram></gramGrp></entry>");
+        ed->btSave->click();
+    }
+    static QString storedProfile()
+    {
+        return QString::fromUtf8(TestServer::instance().adminQuery(
+            QStringLiteral("serialize(db:open('%1__prof')//*[@xml:id='dictProfile'])").arg(sample::dict)));
+    }
+};
+
+} // namespace
+
+TEST_F(EditorPages, deleteAllRecordsAsksTwiceAndEmptiesServerAndList)
+{
+    TfrEditor* ed = openWith(0, [](QString& t) {
+        setElement(t, "concordPath", "fa_concord.xml");
+        setElement(t, "concordLangLabels", "fa-x-DMG,fa");
+    });
+    QList<SavedEntry> saved;
+    ed->onEntrySaved = [&](TfrEditor* from, const SavedEntry& s) {
+        EXPECT_EQ(from, ed);
+        saved << s;
+    };
+    const QStringList ids{"zzbulk_1", "zzbulk_2", "zzbulk_3"};
+    for (const QString& id : ids)
+        createEntry(ed, id, "zzbulk");
+    ASSERT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_TRUE(saved[1].text.contains("xml:id=\"zzbulk_2\""));
+    EXPECT_EQ(saved[1].concordPath, "fa_concord.xml");
+    EXPECT_EQ(saved[1].romanisationLang, "fa-x-DMG");
+    EXPECT_EQ(saved[1].otherLangs, "fa");
+
+    query(ed, "lem: zzbulk*");
+    ASSERT_EQ(ed->resultList->count(), 3) << prot().lines().join('\n').toStdString();
+
+    // a No to either question deletes nothing
+    for (const QList<bool>& answers : {QList<bool>{false}, QList<bool>{true, false}}) {
+        scriptedUi().reset();
+        for (bool a : answers)
+            scriptedUi().answers.enqueue(a);
+        ed->DeleteallListboxrecords();
+        EXPECT_EQ(scriptedUi().questions.size(), answers.size());
+        EXPECT_EQ(ed->resultList->count(), 3);
+        for (const QString& id : ids)
+            EXPECT_TRUE(ed->session.idExists(id)) << id.toStdString();
+    }
+
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(true);
+    scriptedUi().answers.enqueue(true);
+    const int logBefore = prot().lines().size();
+    ed->DeleteallListboxrecords();
+    EXPECT_EQ(scriptedUi().questions,
+              QStringList({"Do you really want to delete all items in the listbox?",
+                           "This action is irreversible. Do you really want to delete all items in the listbox?"}));
+    EXPECT_EQ(ed->resultList->count(), 0);
+    EXPECT_EQ(ed->lbNum->text(), "0");
+    for (const QString& id : ids)
+        EXPECT_FALSE(ed->session.idExists(id)) << id.toStdString();
+    const QStringList log = prot().lines().mid(logBefore);
+    const auto at = [&log](const QString& s) {
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].contains(s))
+                return i;
+        return -1;
+    };
+    EXPECT_GE(at("Bulk delete ... "), 0) << log.join('\n').toStdString();
+    EXPECT_GT(at("Bulk delete done "), at("Bulk delete ... "));
+    query(ed, "lem: zzbulk*");
+    EXPECT_EQ(ed->resultList->count(), 0);
+}
+
+TEST_F(EditorPages, headerStatisticsChangeElementAndEmptyHeader)
+{
+    TfrEditor* ed = open(0);
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString withPlace = "<teiHeader>\n <revisionDesc>\n  <change when=\"2012-05-06\">old\n  </change>\n"
+                              " </revisionDesc>\n</teiHeader>";
+    ed->smHeader->setPlainText(withPlace);
+    menuAction(ed, "pmHeader", "Get Statistics")->trigger();
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Inserted"});
+    const QStringList lines = ed->smHeader->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 7) << ed->smHeader->toPlainText().toStdString();
+    EXPECT_EQ(lines[3], "  </change>");
+    EXPECT_TRUE(lines[4].contains(QRegularExpression("<change when=\"" + today + "\">\\d+ entries \\(")))
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[5], " </revisionDesc>");
+    EXPECT_TRUE(XmlDoc::wellFormed(ed->smHeader->toPlainText()));
+
+    // no "</change" line right before </revisionDesc>: the statistics go to the clipboard
+    scriptedUi().reset();
+    const QString without = "<teiHeader>\n <revisionDesc>\n  <change>old</change>\n </revisionDesc>\n</teiHeader>";
+    ed->smHeader->setPlainText(without);
+    menuAction(ed, "pmHeader", "Get Statistics")->trigger();
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Data is in clipboard"});
+    EXPECT_EQ(ed->smHeader->toPlainText(), without);
+    EXPECT_TRUE(scriptedUi().clipboard.contains("<change when=\"" + today + "\">")) << scriptedUi().clipboard.toStdString();
+
+    // a change element at the caret
+    ed->smHeader->setPlainText("AB");
+    QTextCursor c = ed->smHeader->textCursor();
+    c.setPosition(1);
+    ed->smHeader->setTextCursor(c);
+    menuAction(ed, "pmHeader", "Insert Change Element")->trigger();
+    EXPECT_EQ(ed->smHeader->toPlainText(), "A<change when=\"" + today + "\" who=\"#" + sample::demo.name + "\"></change>B");
+
+    // the skeleton of a new header in the entry editor: type "1", no id
+    query(ed, "sid: ab_001");
+    ASSERT_EQ(ed->sbID->text(), "ab_001");
+    ed->insertEmptyTeiHeader();
+    EXPECT_EQ(ed->sbType->text(), "1");
+    EXPECT_EQ(ed->sbID->text(), "");
+    XmlDoc doc(ed->getActText());
+    ASSERT_TRUE(doc.root()) << ed->getActText().toStdString();
+    EXPECT_EQ(XmlDoc::nameOf(doc.root()), "teiHeader");
+    for (const char* part : {"/teiHeader/fileDesc/titleStmt/title", "/teiHeader/fileDesc/publicationStmt",
+                             "/teiHeader/fileDesc/sourceDesc", "/teiHeader/revisionDesc/change"})
+        EXPECT_TRUE(doc.first(part)) << part;
+}
+
+TEST_F(EditorPages, sortedSortsReselectsTheEntryAndOffRestoresTheOrder)
+{
+    TfrEditor* ed = open(0);
+    ed->cbPrefix->setCurrentText("pos");
+    query(ed, "verb");
+    const int n = ed->resultList->count();
+    ASSERT_GE(n, 3);
+    const QStringList arrival = ed->resultList->items().strings();
+    QStringList sorted = arrival;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    ASSERT_NE(sorted, arrival) << "the sample answers this query unsorted";
+    ed->resultList->setItemIndex(n - 1);
+    ed->selectRecord();
+    const QString id = ed->sbID->text();
+
+    ed->cbSorted->setChecked(true);
+    EXPECT_EQ(ed->resultList->items().strings(), sorted);
+    EXPECT_EQ(ed->resultList->getActSid_fromLB(), id);
+    EXPECT_EQ(ed->lbNum->text(), QStringLiteral("%1:%2").arg(ed->resultList->itemIndex() + 1).arg(n));
+
+    ed->cbSorted->setChecked(false);
+    EXPECT_EQ(ed->resultList->items().strings(), arrival);
+    EXPECT_EQ(ed->resultList->itemIndex(), n - 1);
+    EXPECT_EQ(ed->resultList->getActSid_fromLB(), id);
+}
+
+TEST_F(EditorPages, profileToAndFromTheServerAndSavingToAFile)
+{
+    TfrEditor* ed = openWith(0, [](QString& t) { setElement(t, "tieTo", "5"); });
+    // an administrator stores the page text as the dictionary's profile record
+    ed->findChild<QPushButton*>("btCopyProfileToServer")->click();
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    const QString stored = storedProfile();
+    EXPECT_TRUE(stored.startsWith("<profile")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("<tieTo>5</tieTo>"));
+
+    // the server's profile replaces the page and the settings
+    ed->smProfile->setPlainText("<profile><tableName>other</tableName></profile>");
+    ed->edTieTo->setText("1");
+    ed->findChild<QPushButton*>("btGetProfileFromServer")->click();
+    EXPECT_TRUE(ed->smProfile->toPlainText().contains("<tieTo>5</tieTo>"));
+    EXPECT_EQ(ed->edTieTo->text(), "5");
+    EXPECT_EQ(ed->profile.tieTo, "5");
+    EXPECT_EQ(ed->profile.tableName, sample::dict);
+
+    // refusals: a user without administrator rights, an empty page
+    host.user = sample::bob.name;
+    host.pw = sample::bob.password;
+    TfrEditor* other = openWith(1, [](QString& t) { setElement(t, "tieTo", "6"); });
+    other->copyProfileToServer();
+    other->smProfile->clear();
+    other->copyProfileToServer();
+    EXPECT_EQ(scriptedUi().messages, QStringList({"Only for admins", "No profile loaded ..."}));
+    EXPECT_TRUE(storedProfile().contains("<tieTo>5</tieTo>"));
+
+    // Ctrl+S in the query templates regenerates the profile from the pages and saves it
+    scriptedUi().reset();
+    const QString path = makeTempDir() + "/sub/p.xml";
+    ed->setProfilePath(path);
+    ed->smQueryTemplates->setPlainText(ed->smQueryTemplates->toPlainText().replace(
+        "</queryTemplates>", "<queryTemplate label=\"zz\" type=\"\">x</queryTemplate></queryTemplates>"));
+    QTest::keyClick(ed->smQueryTemplates, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList({"Saved to " + path, "Saved profile"}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(written.contains("label=\"zz\""));
+    EXPECT_TRUE(ed->smProfile->toPlainText().contains("label=\"zz\""));
+    Profile back;
+    ASSERT_TRUE(readProfile(written, back));
+    EXPECT_EQ(back.tieTo, "5");
+
+    // refusals write nothing
+    scriptedUi().reset();
+    ed->setProfilePath("");
+    EXPECT_EQ(ed->saveProfile(), "");
+    const QString bad = makeTempDir() + "/bad.xml";
+    ed->setProfilePath(bad);
+    ed->smProfile->setPlainText("<profile><tieTo>1</profile>");
+    EXPECT_EQ(ed->saveProfile(), "");
+    EXPECT_EQ(scriptedUi().messages, QStringList({"I need a name.", "Not wellformed (" + bad + ")"}));
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
+{
+    QStringList concordances;
+    auto hook = [&](TfrEditor*, const QString& p) { concordances << p; };
+    auto load = [&](TfrEditor* ed, const std::function<void(QString&)>& edit) {
+        QString t = sample::profileText();
+        edit(t);
+        EXPECT_TRUE(ed->dealWithProfileText(t, ed->profilePath(), QString(), false));
+    };
+    TfrEditor* ed = open(0);
+    ed->onConcordancePath = hook;
+    const int general = ed->pcEditor->indexOf(ed->findChild<QWidget*>("tsGeneral"));
+    EXPECT_FALSE(ed->pcEditor->isTabVisible(general));
+    ed->cbPrefix->setCurrentText("pos");
+    query(ed, "verb");
+    const QStringList arrival = ed->resultList->items().strings();
+
+    load(ed, [](QString& t) {
+        setElement(t, "showProfileTabsheet", "true");
+        setElement(t, "sortedDisplay", "true");
+        setElement(t, "autoKeyTranslation", "true");
+        setElement(t, "concordPath", "fa_concord.xml");
+        setElement(t, "keyTranslations", "a=\u0101\n//xml:lang=fa\nsh=\u0161");
+    });
+    EXPECT_TRUE(ed->pcEditor->isTabVisible(general));
+    EXPECT_TRUE(ed->cbSorted->isChecked());
+    EXPECT_TRUE(ed->resultList->items().sorted());
+    EXPECT_NE(ed->resultList->items().strings(), arrival);
+    EXPECT_EQ(ed->profile.autoSwitchString, "reborTrans");
+    ASSERT_EQ(ed->slTranslationKeys.count(), 2);
+    EXPECT_EQ(ed->slTranslationKeys.at(1), "sh");
+    EXPECT_EQ(ed->slTranslationKeys.object(1)->s2, "fa");
+
+    // the key table page: every change rebuilds the list, and the regenerated profile keeps it
+    ed->smKeyTranslations->setPlainText("x=y");
+    ASSERT_EQ(ed->slTranslationKeys.count(), 1);
+    EXPECT_EQ(ed->slTranslationKeys.object(0)->s1, "y");
+    EXPECT_EQ(ed->profileFromControls().keyTranslations, "x=y");
+    ed->reDoProfile(false);
+    EXPECT_TRUE(ed->smProfile->toPlainText().contains("<keyTranslations>x=y</keyTranslations>"));
+
+    load(ed, [](QString& t) { setElement(t, "autoSwitchString", "on"); });
+    EXPECT_FALSE(ed->pcEditor->isTabVisible(general));
+    EXPECT_FALSE(ed->cbSorted->isChecked());
+    EXPECT_EQ(ed->resultList->items().strings(), arrival);
+    EXPECT_EQ(ed->profile.autoSwitchString, "on");
+    EXPECT_TRUE(ed->slTranslationKeys.isEmpty());
+    EXPECT_EQ(concordances, QStringList({"fa_concord.xml", ""}));
+}
+
+TEST_F(EditorPages, queryFieldKeys)
+{
+    TfrEditor* ed = openWith(0, [](QString& t) { setElement(t, "keyTranslations", "a=\u0101\nsh=\u0161\n//xml:lang=fa\nq=\u0642"); });
+    QLineEdit* q = ed->edQuery;
+
+    // Alt+T switches translated typing on and off
+    QTest::keyClicks(q, "bash");
+    EXPECT_EQ(q->text(), "bash");
+    q->clear();
+    QTest::keyClick(q, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(ed->isQueryTranslationOn());
+    EXPECT_TRUE(q->styleSheet().contains(QColor(255, 251, 240).name()));
+    QTest::keyClicks(q, "bash q");
+    EXPECT_EQ(q->text(), QString::fromUtf8("bāš ق"));  // "any" language: the fa section applies too
+    EXPECT_EQ(q->cursorPosition(), q->text().size());
+    q->setText("xa");
+    q->setCursorPosition(2);
+    QTest::keyClick(q, Qt::Key_Left);  // moving the caret translates nothing
+    EXPECT_EQ(q->text(), "xa");
+    QTest::keyClick(q, Qt::Key_A);  // typed in the middle: the caret stays after the value
+    EXPECT_EQ(q->text(), QString::fromUtf8("xāa"));
+    EXPECT_EQ(q->cursorPosition(), 2);
+    QTest::keyClick(q, Qt::Key_T, Qt::AltModifier);
+    EXPECT_FALSE(ed->isQueryTranslationOn());
+    EXPECT_TRUE(q->styleSheet().contains(QColor(255, 211, 98).name()));
+    q->clear();
+    QTest::keyClicks(q, "ash");
+    EXPECT_EQ(q->text(), "ash");
+
+    // Tab, Ctrl+K and F12
+    QTest::keyClick(q, Qt::Key_Tab);
+    EXPECT_EQ(ed->focusWidget(), ed->lbEntries);
+    const bool keep = ed->cbKeepData->isChecked();
+    QTest::keyClick(q, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_NE(ed->cbKeepData->isChecked(), keep);
+    QTest::keyClick(q, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(ed->cbKeepData->isChecked(), keep);
+    QTest::keyClick(q, Qt::Key_F12);
+    EXPECT_EQ(ed->size(), QSize(808, 700));
+
+    // the reading direction follows the first character
+    const struct {
+        char32_t first;
+        Qt::LayoutDirection dir;
+    } rows[] = {{U'a', Qt::LeftToRight},  {0x058F, Qt::LeftToRight}, {0x0590, Qt::RightToLeft},
+                {0x05D0, Qt::RightToLeft}, {0x0627, Qt::RightToLeft}, {0x077F, Qt::RightToLeft},
+                {0x0780, Qt::LeftToRight}};
+    for (const auto& r : rows) {
+        q->setText(QString::fromUcs4(&r.first, 1) + "x");
+        EXPECT_EQ(q->layoutDirection(), r.dir) << std::hex << unsigned(r.first);
+    }
+    q->setText("x" + QString(QChar(0x0627)));
+    EXPECT_EQ(q->layoutDirection(), Qt::LeftToRight);
+    q->clear();
+    EXPECT_EQ(q->layoutDirection(), Qt::LeftToRight);
 }
