@@ -606,12 +606,12 @@ TEST_F(EditorPages, queryFieldKeys)
     QTest::keyClicks(q, "bash q");
     EXPECT_EQ(q->text(), QString::fromUtf8("bāš ق"));  // "any" language: the fa section applies too
     EXPECT_EQ(q->cursorPosition(), q->text().size());
-    q->setText("xa");
+    q->setText("ax");
     q->setCursorPosition(2);
     QTest::keyClick(q, Qt::Key_Left);  // moving the caret translates nothing
-    EXPECT_EQ(q->text(), "xa");
+    EXPECT_EQ(q->text(), "ax");
     QTest::keyClick(q, Qt::Key_A);  // typed in the middle: the caret stays after the value
-    EXPECT_EQ(q->text(), QString::fromUtf8("xāa"));
+    EXPECT_EQ(q->text(), QString::fromUtf8("aāx"));
     EXPECT_EQ(q->cursorPosition(), 2);
     QTest::keyClick(q, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(ed->isQueryTranslationOn());
