@@ -1103,8 +1103,8 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
         return true;
     }
     if (source == smQueryTemplates && ctrl && key == Qt::Key_S) {
-        reDoProfile(true);
-        ui::seam().message(QStringLiteral("Saved profile"));
+        if (!reDoProfile(true).isEmpty())
+            ui::seam().message(QStringLiteral("Saved profile"));
         return true;
     }
     if (source == smHeader && ctrl && key == Qt::Key_S) {
@@ -1504,18 +1504,18 @@ Profile TfrEditor::profileFromControls() const
     return p;
 }
 
-void TfrEditor::reDoProfile(bool save)
+QString TfrEditor::reDoProfile(bool save)
 {
-    if (smProfile->toPlainText().trimmed().isEmpty() || profilePath().trimmed().isEmpty())
-        return;
-    bool ok = true;
-    const QString text = createProfileString(profileFromControls(), QDateTime::currentDateTime(), &ok);
-    if (!ok)
-        ui::seam().message(QStringLiteral("Not wellformed ..."));
-    smProfile->setPlainText(text);
-    profile = profileFromControls();
-    if (save)
-        saveProfile();
+    if (!smProfile->toPlainText().trimmed().isEmpty() && !profilePath().trimmed().isEmpty()) {
+        bool ok = true;
+        const QString text = createProfileString(profileFromControls(), QDateTime::currentDateTime(), &ok);
+        if (!ok)
+            ui::seam().message(QStringLiteral("Not wellformed ..."));
+        smProfile->setPlainText(text);
+        profile = profileFromControls();
+    }
+    // Saving reports its own refusals (no file name, an empty or broken page).
+    return save ? saveProfile() : QString();
 }
 
 QString TfrEditor::saveProfile()

@@ -101,7 +101,9 @@ public:
     void getStatisticsToClipboard();
 
     // ---- profile pages ----
-    void reDoProfile(bool save);
+    // Regenerates the profile page from the settings (when the page is not empty and a profile
+    // file name is known); with save, then saves the page. Returns the file written, or empty.
+    QString reDoProfile(bool save);
     void storeInProfile() { reDoProfile(false); }
     QString saveProfile();
     void copyProfileToServer();

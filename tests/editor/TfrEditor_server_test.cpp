@@ -529,15 +529,18 @@ TEST_F(EditorPages, profileToAndFromTheServerAndSavingToAFile)
     ASSERT_TRUE(readProfile(written, back));
     EXPECT_EQ(back.tieTo, "5");
 
-    // refusals write nothing
+    // refusals write nothing, and Ctrl+S does not claim a save that did not happen
     scriptedUi().reset();
     ed->setProfilePath("");
-    EXPECT_EQ(ed->saveProfile(), "");
+    QTest::keyClick(ed->smQueryTemplates, Qt::Key_S, Qt::ControlModifier);
     const QString bad = makeTempDir() + "/bad.xml";
     ed->setProfilePath(bad);
     ed->smProfile->setPlainText("<profile><tieTo>1</profile>");
     EXPECT_EQ(ed->saveProfile(), "");
     EXPECT_EQ(scriptedUi().messages, QStringList({"I need a name.", "Not wellformed (" + bad + ")"}));
+    QTest::keyClick(ed->smProfile, Qt::Key_S, Qt::ControlModifier);  // the profile page saves its text as it is
+    EXPECT_EQ(scriptedUi().messages.size(), 3);
+    EXPECT_EQ(scriptedUi().messages.last(), "Not wellformed (" + bad + ")");
     EXPECT_FALSE(QFile::exists(bad));
 }
 
