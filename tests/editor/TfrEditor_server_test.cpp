@@ -592,6 +592,24 @@ TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
     EXPECT_EQ(ed->profile.autoSwitchString, "on");
     EXPECT_TRUE(ed->slTranslationKeys.isEmpty());
     EXPECT_EQ(concordances, QStringList({"fa_concord.xml", ""}));
+
+    // a missing temporary folder: the user is asked, and No keeps the profile's value
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString tmp = makeTempDir();
+    qputenv("TMPDIR", tmp.toUtf8());
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(false);
+    load(ed, [&](QString& t) { setElement(t, "tempPath", tmp + "/missing"); });
+    EXPECT_EQ(scriptedUi().questions.size(), 1);
+    EXPECT_EQ(ed->profile.tempPath, tmp + "/missing");
+    scriptedUi().answers.enqueue(true);
+    load(ed, [&](QString& t) { setElement(t, "tempPath", tmp + "/missing"); });
+    EXPECT_EQ(ed->profile.tempPath, tmp + "/dicttemp");
+    EXPECT_TRUE(QDir(tmp + "/dicttemp").exists());
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 TEST_F(EditorPages, queryFieldKeys)
