@@ -340,6 +340,25 @@ bool failed(benchmark::State& state)
 // The records an iteration moves between; each step releases one lock and takes another.
 constexpr int recordCycle = 4;
 
+// Who holds the lock of id on the server, "" when nobody.
+QString lockHolder(const QString& id)
+{
+    HttpClient http;
+    setAutho(http, world->host.user, world->userHash);
+    const QString answer = http.get(world->base + QStringLiteral("/vrn_lock/%1__lcks/%2").arg(dict, id));
+    const int at = answer.indexOf(QStringLiteral("user=\""));
+    return at < 0 ? QString() : answer.mid(at + 6, answer.indexOf(QLatin1Char('"'), at + 6) - at - 6);
+}
+
+// After a run of loads: the record shown last is locked for the user, the one before is free.
+void checkLocksMoved(benchmark::State& state, const QString& last, const QString& before)
+{
+    if (state.error_occurred())
+        return;
+    if (lockHolder(last) != world->host.user || !lockHolder(before).isEmpty())
+        state.SkipWithError("the lock did not move with the shown entry");
+}
+
 // ---- choosing an entry ---------------------------------------------------------------------
 
 void BM_SelectRecord(benchmark::State& state)
@@ -356,7 +375,8 @@ void BM_SelectRecord(benchmark::State& state)
             break;
         }
     }
-    failed(state);
+    if (!failed(state) && n >= 2)
+        checkLocksMoved(state, world->listIds.at(1 + (n - 1) % recordCycle), world->listIds.at(1 + (n - 2) % recordCycle));
 }
 BENCHMARK(BM_SelectRecord)->Unit(benchmark::kMillisecond);
 
@@ -373,7 +393,8 @@ void BM_LoadEntryById(benchmark::State& state)
             break;
         }
     }
-    failed(state);
+    if (!failed(state) && n >= 2)
+        checkLocksMoved(state, world->listIds.at(20 + (n - 1) % recordCycle), world->listIds.at(20 + (n - 2) % recordCycle));
 }
 BENCHMARK(BM_LoadEntryById)->Unit(benchmark::kMillisecond);
 
