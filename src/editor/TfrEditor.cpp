@@ -436,6 +436,12 @@ QWidget* TfrEditor::buildServerPage()
     f->addRow(QStringLiteral("Lemma XPath"), edLemmaXPath);
     f->addRow(QStringLiteral("Main language"), edMainLang);
     f->addRow(QStringLiteral("Tie to editors"), edTieTo);
+    edContentType = lineEdit(QStringLiteral("edContentType"));
+    edTransferEncoding = lineEdit(QStringLiteral("edTransferEncoding"));
+    f->addRow(QStringLiteral("Content type (F2)"), edContentType);
+    f->addRow(QStringLiteral("Transfer encoding (F2)"), edTransferEncoding);
+    for (QLineEdit* e : {edContentType, edTransferEncoding})
+        e->installEventFilter(this);
     // F2 switches the server fields between showing and editing their values.
     for (QLineEdit* e : {edBasexRest, edTableName}) {
         e->setReadOnly(true);
@@ -510,10 +516,13 @@ bool TfrEditor::checkIdentity()
 
 void TfrEditor::applyHttpSettings()
 {
-    if (!profile.requestContentType.trimmed().isEmpty())
-        http.setContentType(profile.requestContentType);
-    if (!profile.requestTransferEncoding.trimmed().isEmpty())
-        http.setTransferEncoding(profile.requestTransferEncoding);
+    // The two fields of the "General" page; a blank field leaves the client's value alone.
+    const QString type = edContentType->text().trimmed();
+    const QString encoding = edTransferEncoding->text().trimmed();
+    if (!type.isEmpty())
+        http.setContentType(type);
+    if (!encoding.isEmpty())
+        http.setTransferEncoding(encoding);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -552,11 +561,11 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
     session.rest = FRestInterface;
     session.dict = profile.tableName;
     sbServer->setText(FRestInterface);
-    applyHttpSettings();
     // The quick query window loads the dictionary's concordance as soon as the profile is read.
     if (onConcordancePath)
         onConcordancePath(this, profile.concordPath);
     applyProfileToControls();
+    applyHttpSettings();
     if (!edNum.isEmpty())
         setWindowTitle(QStringLiteral("Editor ") + edNum + QStringLiteral(": ") + profile.tableName);
     if (!isBasexConnection())
@@ -595,6 +604,8 @@ void TfrEditor::applyProfileToControls()
     edLemmaXPath->setText(profile.lemmaXPath);
     edTieTo->setText(profile.tieTo);
     edMainLang->setText(profile.mainLangLabel);
+    edContentType->setText(profile.requestContentType);
+    edTransferEncoding->setText(profile.requestTransferEncoding);
     cbStatus->setCurrentText(profile.statusProt.isEmpty() ? statusWithoutValue : profile.statusProt);
     cbAutoSave->setChecked(profile.autoSave);
     cbFocus2Editor->setChecked(profile.focusToEditor);
@@ -1128,6 +1139,12 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
             return true;
         }
     }
+    if ((source == edContentType || source == edTransferEncoding) && key == Qt::Key_F2) {
+        auto* ed = static_cast<QLineEdit*>(source);
+        const QString value = source == edContentType ? QStringLiteral("application/xml") : QStringLiteral("UTF8");
+        ed->setText(ed->text() == value ? QString() : value);
+        return true;
+    }
     if ((source == edBasexRest || source == edTableName) && key == Qt::Key_F2) {
         auto* ed = static_cast<QLineEdit*>(source);
         ed->setReadOnly(!ed->isReadOnly());
@@ -1497,6 +1514,8 @@ Profile TfrEditor::profileFromControls() const
     p.lemmaXPath = edLemmaXPath->text();
     p.tieTo = edTieTo->text();
     p.mainLangLabel = edMainLang->text();
+    p.requestContentType = edContentType->text();
+    p.requestTransferEncoding = edTransferEncoding->text();
     p.statusProt = cbStatus->currentText();
     p.autoSave = cbAutoSave->isChecked();
     p.focusToEditor = cbFocus2Editor->isChecked();

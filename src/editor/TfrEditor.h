@@ -194,6 +194,8 @@ public:
     QLineEdit* edLemmaXPath = nullptr;
     QLineEdit* edTieTo = nullptr;
     QLineEdit* edMainLang = nullptr;
+    QLineEdit* edContentType = nullptr;        // requestContentType, F2: "application/xml" or empty
+    QLineEdit* edTransferEncoding = nullptr;   // requestTransferEncoding, F2: "UTF8" or empty
     QPlainTextEdit* smHeader = nullptr;
     QPlainTextEdit* smKeyTranslations = nullptr;
 

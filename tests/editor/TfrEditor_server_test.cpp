@@ -668,3 +668,32 @@ TEST_F(EditorPages, queryFieldKeys)
     q->clear();
     EXPECT_EQ(q->layoutDirection(), Qt::LeftToRight);
 }
+
+TEST_F(EditorPages, contentTypeAndTransferEncodingFieldsReachTheClient)
+{
+    TfrEditor* ed = openWith(0, [](QString& t) { setElement(t, "requestContentType", "application/xml"); });
+    EXPECT_EQ(ed->edContentType->text(), "application/xml");
+    EXPECT_EQ(ed->http.contentType(), "application/xml");
+    EXPECT_TRUE(ed->edTransferEncoding->text().isEmpty());
+
+    // F2 switches each field between its usual value and empty
+    const struct {
+        QLineEdit* field;
+        const char* value;
+    } rows[] = {{ed->edContentType, "application/xml"}, {ed->edTransferEncoding, "UTF8"}};
+    for (const auto& r : rows) {
+        const QString before = r.field->text();
+        QTest::keyClick(r.field, Qt::Key_F2);
+        EXPECT_EQ(r.field->text(), before.isEmpty() ? QString(r.value) : QString());
+        QTest::keyClick(r.field, Qt::Key_F2);
+        EXPECT_EQ(r.field->text(), before);
+    }
+
+    // the fields are applied again before every load, and written back into the profile
+    ed->edContentType->setText("text/xml");
+    ed->cbPrefix->setCurrentText("pos");
+    query(ed, "verb");
+    EXPECT_EQ(ed->http.contentType(), "text/xml");
+    EXPECT_FALSE(ed->getActText().isEmpty());
+    EXPECT_EQ(ed->profileFromControls().requestContentType, "text/xml");
+}
