@@ -838,7 +838,9 @@ void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
         display_lbEntries_pos();
         log(QStringLiteral("loadEntryFromListBox8: ") + resultList->getActRecType_fromLB());
         loadActEntry();
-        // The result-list preview through multipleEntriesStyle plugs in with the preview window.
+        if (onResultsShown && type != QLatin1String("complete") && !requestAddress.isEmpty()
+            && !profile.multipleEntriesStyle.trimmed().isEmpty())
+            onResultsShown(this, requestAddress);
         if (pcEditor->currentIndex() == 0)
             smXML->setFocus();
     }

@@ -125,8 +125,12 @@ public:
     // - onEntrySaved: every entry saved on the server, with what the concordance update needs
     //   (the text, the profile's concordPath, the first code of concordLangLabels and the rest);
     // - onConcordancePath: every profile load, with the profile's concordPath (possibly empty),
-    //   for the quick query window to load that concordance at once.
+    //   for the quick query window to load that concordance at once;
+    // - onResultsShown: after a query that filled the list (not a "complete" one) when the profile
+    //   has a multipleEntriesStyle, with the request address, for the entry viewer to show the
+    //   whole result through that style.
     std::function<void(TfrEditor*, const QString& text)> onEntryShown;
+    std::function<void(TfrEditor*, const QString& requestAddress)> onResultsShown;
     std::function<void(TfrEditor*, const SavedEntry& saved)> onEntrySaved;
     std::function<void(TfrEditor*, const QString& concordPath)> onConcordancePath;
 

@@ -697,3 +697,26 @@ TEST_F(EditorPages, contentTypeAndTransferEncodingFieldsReachTheClient)
     EXPECT_FALSE(ed->getActText().isEmpty());
     EXPECT_EQ(ed->profileFromControls().requestContentType, "text/xml");
 }
+
+TEST_F(EditorPages, resultListPreviewOnlyWithAStyleAndNotForCompleteQueries)
+{
+    QStringList shown;
+    auto hook = [&](TfrEditor*, const QString& address) { shown << address; };
+    TfrEditor* plain = open(0);
+    plain->onResultsShown = hook;
+    plain->cbPrefix->setCurrentText("pos");
+    query(plain, "verb");
+    EXPECT_TRUE(shown.isEmpty());  // no multipleEntriesStyle in the profile
+
+    TfrEditor* styled = openWith(1, [](QString& t) {
+        setElement(t, "multipleEntriesStyle", "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"/>");
+    });
+    styled->onResultsShown = hook;
+    styled->cbPrefix->setCurrentText("pos");
+    query(styled, "verb");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(styled->FRestInterface)) << shown[0].toStdString();
+    query(styled, "full: ab*");
+    EXPECT_GT(styled->resultList->count(), 0);
+    EXPECT_EQ(shown.size(), 1);  // a "complete" query shows no list preview
+}
