@@ -2,7 +2,6 @@
 #include "strlist.h"
 #include "strutil.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <benchmark/benchmark.h>
 
@@ -82,13 +81,4 @@ BENCHMARK(BM_tokenize2SL)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// main() is bench/qtBenchMain.cpp.
