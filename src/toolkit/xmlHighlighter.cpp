@@ -93,32 +93,25 @@ QList<XmlSpan> scanXmlLine(const QString& s, int& state)
     while (i < n) {
         bool open = false;
         switch (state) {
-        case sComment: {
-            const int end = scanTo(s, i, QLatin1StringView("-->"), open);
-            out.add(i, end - i, XmlToken::Comment);
-            i = end;
-            state = open ? sComment : sText;
-            break;
-        }
-        case sCData: {
-            const int end = scanTo(s, i, QLatin1StringView("]]>"), open);
-            out.add(i, end - i, XmlToken::CData);
-            i = end;
-            state = open ? sCData : sText;
-            break;
-        }
-        case sPI: {
-            const int end = scanTo(s, i, QLatin1StringView("?>"), open);
-            out.add(i, end - i, XmlToken::ProcessingInstruction);
-            i = end;
-            state = open ? sPI : sText;
-            break;
-        }
+        case sComment:
+        case sCData:
+        case sPI:
         case sDeclaration: {
-            const int end = scanTo(s, i, QLatin1StringView(">"), open);
-            out.add(i, end - i, XmlToken::Declaration);
+            // A construct that may run over several lines: everything up to its terminator.
+            struct Section {
+                QLatin1StringView close;
+                XmlToken token;
+            };
+            static const Section comment{QLatin1StringView("-->"), XmlToken::Comment};
+            static const Section cdata{QLatin1StringView("]]>"), XmlToken::CData};
+            static const Section pi{QLatin1StringView("?>"), XmlToken::ProcessingInstruction};
+            static const Section declaration{QLatin1StringView(">"), XmlToken::Declaration};
+            const Section& sec = state == sComment ? comment : state == sCData ? cdata : state == sPI ? pi : declaration;
+            const int end = scanTo(s, i, sec.close, open);
+            out.add(i, end - i, sec.token);
             i = end;
-            state = open ? sDeclaration : sText;
+            if (!open)
+                state = sText;
             break;
         }
         case sValueDq:
