@@ -8,14 +8,16 @@
 //   build/bench/bench_editor [--benchmark_filter=Select] [--benchmark_repetitions=3]
 // Environment: BENCH_EDITOR_ENTRIES (default 2000, half of them match the list query),
 // BENCH_EDITOR_SPLIT (records per entry database, default 10000: one database),
-// BENCH_EDITOR_WARMUP (seconds of requests before measuring, default 30; the server's Java code
+// BENCH_EDITOR_WARMUP (seconds of requests before measuring, default 60; the server's Java code
 // is compiled while it runs).
 //
 // At the start it starts a private server (bin/varnel-server of the build folder, data and a copy
 // of the program folder in a temporary folder, a free loopback port), creates a dictionary from
 // the sample profile with generated Persian entries (bulk load + optimize), opens a TfrEditor on
-// it offscreen, and stops the server at the end. "Time" is wall time, "CPU" the benchmark
-// thread's CPU time: the server's work runs in other processes and shows in Time only.
+// it offscreen, and stops the server at the end. "Time" is wall time, "CPU" the CPU time of this
+// program (all its threads); the counter server_cpu_ms is the CPU time the server's processes
+// used per iteration. On a busy machine wall times wait for the processor too; the CPU figures
+// stay steady.
 #include "TfrEditor.h"
 #include "editorHost.h"
 #include "locksAndUsers.h"
@@ -43,6 +45,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +343,36 @@ bool failed(benchmark::State& state)
 // The records an iteration moves between; each step releases one lock and takes another.
 constexpr int recordCycle = 4;
 
+// CPU seconds the server's two processes (basexserver and the HTTP front) have used so far.
+double serverCpuSeconds()
+{
+    double total = 0;
+    for (const char* name : {"/front.pid", "/basex.pid"}) {
+        const QString pid = readFile(world->serverDir + QLatin1String(name)).trimmed();
+        const QString stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        // After the command name in parentheses: state is field 3, utime 14, stime 15.
+        const QStringList f = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (f.size() > 12)
+            total += double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
+
+// The server's CPU time from here to stop(), per iteration: the counter "server_cpu_ms". It does
+// not depend on what else the machine runs, unlike the wall time of a request.
+class ServerCpu {
+public:
+    ServerCpu() : start_(serverCpuSeconds()) {}
+    void stop(benchmark::State& state) const
+    {
+        state.counters["server_cpu_ms"] =
+            benchmark::Counter((serverCpuSeconds() - start_) * 1000.0, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    double start_;
+};
+
 // Who holds the lock of id on the server, "" when nobody.
 QString lockHolder(const QString& id)
 {
@@ -365,6 +398,7 @@ void BM_SelectRecord(benchmark::State& state)
 {
     TfrEditor& ed = *world->editor;
     int n = 0;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const int row = 1 + n++ % recordCycle;
         ed.resultList->setItemIndex(row);
@@ -375,15 +409,17 @@ void BM_SelectRecord(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
     if (!failed(state) && n >= 2)
         checkLocksMoved(state, world->listIds.at(1 + (n - 1) % recordCycle), world->listIds.at(1 + (n - 2) % recordCycle));
 }
-BENCHMARK(BM_SelectRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRecord)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_LoadEntryById(benchmark::State& state)
 {
     TfrEditor& ed = *world->editor;
     int n = 0;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const QString& id = world->listIds.at(20 + n++ % recordCycle);
         ed.loadBasexEntry(id, QStringLiteral("entry"), dict);
@@ -393,10 +429,11 @@ void BM_LoadEntryById(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
     if (!failed(state) && n >= 2)
         checkLocksMoved(state, world->listIds.at(20 + (n - 1) % recordCycle), world->listIds.at(20 + (n - 2) % recordCycle));
 }
-BENCHMARK(BM_LoadEntryById)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEntryById)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same requests as a list choice: unlock the previous record, lock the next, read it.
 void BM_ServerUnlockLockRead(benchmark::State& state)
@@ -409,6 +446,7 @@ void BM_ServerUnlockLockRead(benchmark::State& state)
     setAutho(http, user, hash);
     lockRecord(http, world->base, QStringLiteral("vrn_lock"), dict, prev, user);
     int n = 0;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const QString& next = world->listIds.at(41 + n++ % recordCycle);
         setAutho(http, user, hash);
@@ -423,16 +461,18 @@ void BM_ServerUnlockLockRead(benchmark::State& state)
         }
         prev = next;
     }
+    serverCpu.stop(state);
     setAutho(http, user, hash);
     unLockRecord(http, world->base, QStringLiteral("vrn_lock"), dict, user, prev);
 }
-BENCHMARK(BM_ServerUnlockLockRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerUnlockLockRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The read alone, as loading the record that is already locked does.
 void BM_ServerReadRecord(benchmark::State& state)
 {
     HttpClient http;
     int n = 0;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const QString& id = world->listIds.at(60 + n++ % recordCycle);
         setAutho(http, world->host.user, world->userHash);
@@ -441,8 +481,9 @@ void BM_ServerReadRecord(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
 }
-BENCHMARK(BM_ServerReadRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerReadRecord)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The layout formatter alone on a record as the server sends it.
 void BM_FormatEntry(benchmark::State& state)
@@ -453,13 +494,14 @@ void BM_FormatEntry(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(formatXMLText(text));
 }
-BENCHMARK(BM_FormatEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormatEntry)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // ---- filling the result list ---------------------------------------------------------------
 
 void BM_QueryFromEdit(benchmark::State& state)
 {
     TfrEditor& ed = *world->editor;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         ed.queryFromEdit(QStringLiteral("lem: ") + listQuery);
         settle();
@@ -468,16 +510,18 @@ void BM_QueryFromEdit(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
     failed(state);
     state.counters["results"] = double(ed.resultList->count());
 }
-BENCHMARK(BM_QueryFromEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryFromEdit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The list alone: the request and the list shown in the window, without loading an entry.
 void BM_RetrieveResults(benchmark::State& state)
 {
     TfrEditor& ed = *world->editor;
     const World& w = *world;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const auto r = ed.session.retrieveResults(w.templ, w.templType, w.encodedQuery, w.langid, w.displayString, false,
                                                   ed.resultList->items());
@@ -487,13 +531,15 @@ void BM_RetrieveResults(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
     failed(state);
 }
-BENCHMARK(BM_RetrieveResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetrieveResults)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ServerListQuery(benchmark::State& state)
 {
     HttpClient http;
+    const ServerCpu serverCpu;
     for (auto _ : state) {
         const QString answer = world->sendListQuery(http);
         if (answer.count(QStringLiteral("<result ")) != world->listIds.size()) {
@@ -501,9 +547,10 @@ void BM_ServerListQuery(benchmark::State& state)
             break;
         }
     }
+    serverCpu.stop(state);
     state.SetBytesProcessed(state.iterations() * world->listAnswer.toUtf8().size());
 }
-BENCHMARK(BM_ServerListQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerListQuery)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The client's part of the list on its own: the answer into the editor's list, which its list
 // view shows, and into a list no view shows.
@@ -517,7 +564,7 @@ void BM_ResultsToShownList(benchmark::State& state)
     if (box.count() != world->listIds.size())
         state.SkipWithError("wrong number of items");
 }
-BENCHMARK(BM_ResultsToShownList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsToShownList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ResultsToPlainList(benchmark::State& state)
 {
@@ -527,7 +574,7 @@ void BM_ResultsToPlainList(benchmark::State& state)
     if (list.count() != world->listIds.size())
         state.SkipWithError("wrong number of items");
 }
-BENCHMARK(BM_ResultsToPlainList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsToPlainList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int envInt(const char* name, int fallback)
 {
@@ -580,7 +627,7 @@ int main(int argc, char** argv)
         w.listAnswer = w.sendListQuery(http);
         std::fprintf(stderr, "dictionary %s: %d entries, the list query \"lem: %s\" finds %lld\n", qPrintable(dict),
                      entries, qPrintable(listQuery), qlonglong(w.listIds.size()));
-        const int warmUp = envInt("BENCH_EDITOR_WARMUP", 30);
+        const int warmUp = envInt("BENCH_EDITOR_WARMUP", 60);
         std::fprintf(stderr, "warming the server up for %d s ...\n", warmUp);
         try {
             w.warmUpServer(warmUp);
