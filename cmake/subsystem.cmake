@@ -1,3 +1,14 @@
+# moc runs again only when a file it already read changes, so a header or source added since the
+# last build would miss its meta-object code and the link would fail in an existing build
+# folder. When the file list of a target changes, drop its moc time stamp to make moc run.
+function(varnel_refresh_autogen target)
+  string(SHA1 hash "${ARGN}")
+  if(NOT "${hash}" STREQUAL "${VARNEL_AUTOGEN_FILES_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(VARNEL_AUTOGEN_FILES_${target} "${hash}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
 # One static library per subsystem folder. Sources are picked up from the folder so that
 # adding a file never means touching the build files; the dependencies are named here,
 # which keeps the arrows between subsystems visible.
@@ -9,6 +20,7 @@ function(varnel_subsystem name)
   if(srcs)
     file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
     add_library(${name} STATIC ${srcs} ${hdrs})
+    varnel_refresh_autogen(${name} ${srcs} ${hdrs})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_precompile_headers(${name} PRIVATE <QString> <QStringList> <QList> <QHash> <QMap> <QObject> <QWidget>)
@@ -41,6 +53,7 @@ function(varnel_tests subsystem)
     if(files)
       set(exe ${subsystem}_${label}_tests)
       add_executable(${exe} ${files})
+      varnel_refresh_autogen(${exe} ${files})
       target_link_libraries(${exe} PRIVATE testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
       set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       add_dependencies(${exe} resources)
