@@ -152,7 +152,8 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     sbServer->setObjectName(QStringLiteral("sbServer"));
     statusBar()->addPermanentWidget(sbServer);
 
-    for (QWidget* w : {static_cast<QWidget*>(smXML), static_cast<QWidget*>(edQuery), static_cast<QWidget*>(lbEntries),
+    for (QWidget* w : {static_cast<QWidget*>(smXML), static_cast<QWidget*>(edQuery), static_cast<QWidget*>(smQuery),
+                       static_cast<QWidget*>(lbEntries),
                        static_cast<QWidget*>(smProfile), static_cast<QWidget*>(smQueryTemplates),
                        static_cast<QWidget*>(smHeader), static_cast<QWidget*>(edFilter)})
         w->installEventFilter(this);
@@ -189,6 +190,9 @@ void TfrEditor::buildLeft(QWidget* host)
     v->addWidget(smQuery);
     connect(edQuery, &QLineEdit::textChanged, this, [this](const QString& t) {
         edQuery->setLayoutDirection(isRtlStart(t) ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    connect(smQuery, &QPlainTextEdit::textChanged, this, [this] {
+        smQuery->setLayoutDirection(isRtlStart(smQuery->toPlainText()) ? Qt::RightToLeft : Qt::LeftToRight);
     });
 
     auto* checks = new QHBoxLayout;
@@ -1063,7 +1067,8 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
     const int key = e->key();
     const bool ctrl = mods == Qt::ControlModifier;
     // Commands every page shares until the key assignments take over.
-    if (source == smXML || source == edQuery || source == lbEntries) {
+    const bool queryField = source == edQuery || source == smQuery;
+    if (source == smXML || queryField || source == lbEntries) {
         if (mods == Qt::NoModifier && key == Qt::Key_F1) {
             prevEntry();
             return true;
@@ -1080,11 +1085,11 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
         }
         return false;
     }
-    if (source == edQuery) {
+    if (queryField) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            const QString q = edQuery->text().trimmed();
-            queryFromEdit(q, mods);
-            doTiedQueries(edQuery->text());
+            const QString text = source == edQuery ? edQuery->text() : smQuery->toPlainText();
+            queryFromEdit(text.trimmed(), mods);
+            doTiedQueries(text);
             raise();
             return true;
         }

@@ -720,3 +720,29 @@ TEST_F(EditorPages, resultListPreviewOnlyWithAStyleAndNotForCompleteQueries)
     EXPECT_GT(styled->resultList->count(), 0);
     EXPECT_EQ(shown.size(), 1);  // a "complete" query shows no list preview
 }
+
+TEST_F(EditorPages, multiLineQueryFieldBehavesLikeTheLineField)
+{
+    TfrEditor* ed = open(0);
+    ed->toggleQueryControlType();
+    QPlainTextEdit* m = ed->smQuery;
+    EXPECT_FALSE(m->isHidden());
+    EXPECT_TRUE(ed->edQuery->isHidden());
+
+    m->setPlainText("pos: verb");
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_EQ(m->toPlainText(), "pos: verb");  // Enter runs the query instead of breaking the line
+    EXPECT_GT(ed->resultList->count(), 1);
+    EXPECT_FALSE(ed->getActText().isEmpty());
+    EXPECT_EQ(ed->recentQueries.at(0), "pos: verb");
+
+    const bool keep = ed->cbKeepData->isChecked();
+    QTest::keyClick(m, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_NE(ed->cbKeepData->isChecked(), keep);
+    m->setPlainText(QString::fromUtf8("آب"));
+    EXPECT_EQ(m->layoutDirection(), Qt::RightToLeft);
+    m->setPlainText("ab");
+    EXPECT_EQ(m->layoutDirection(), Qt::LeftToRight);
+    QTest::keyClick(m, Qt::Key_Tab);
+    EXPECT_EQ(ed->focusWidget(), ed->lbEntries);
+}
