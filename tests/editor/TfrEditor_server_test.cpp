@@ -175,6 +175,8 @@ TEST_F(EditorWindow, savingStampsOncePerDayAndStatusAndTheVersionOpensHistorical
     ASSERT_EQ(ed->sbID->text(), "amuhtan_006");
     QString t = ed->getActText();
     const int changes = t.count("type=\"change\"");
+    const QString today = QDate::currentDate().toString("yyyy_MM_dd");
+    const int dated = t.count(today);  // the sample may carry today's date already
     t.replace("</sense>", "<note>saved by test</note></sense>");
     ed->smXML->setText(t);
     EXPECT_TRUE(ed->hasUnsavedChanges());
@@ -187,7 +189,7 @@ TEST_F(EditorWindow, savingStampsOncePerDayAndStatusAndTheVersionOpensHistorical
     EXPECT_FALSE(ed->hasUnsavedChanges());
     const QString stamp = QStringLiteral("<f name=\"status\"><symbol value=\"released\"/></f>");
     EXPECT_EQ(ed->getActText().count(stamp), 1);
-    EXPECT_EQ(ed->getActText().count(QDate::currentDate().toString("yyyy_MM_dd")), 1);
+    EXPECT_EQ(ed->getActText().count(today), dated + 1);
     ed->pcControl->setCurrentIndex(2);  // "Versions"
     ASSERT_EQ(ed->versions.count(), 1) << prot().lines().join('\n').toStdString();
     EXPECT_TRUE(ed->versions.at(0).startsWith("amuhtan_006: "));
