@@ -17,7 +17,9 @@
 #include "protocol.h"
 #include "sha256.h"
 #include "winutil.h"
+#include "uiseam.h"
 #include "workspace.h"
+#include "xmltext.h"
 #include "xmlDoc.h"
 #include "httpClient.h"
 #include "locksAndUsers.h"
@@ -328,7 +330,7 @@ QWidget* TfrControl::buildLocalProfilesPage()
     connect(dlb1, &QLineEdit::returnPressed, this, &TfrControl::readFileList);
     connect(edMainProfile, &QLineEdit::returnPressed, this, [this] {
         if (fileExists(edMainProfile->text()))
-            smProfiles->setText(loadXmlText(edMainProfile->text()));
+            loadRegistryFile(edMainProfile->text());
     });
     // The registry editor's pop-up menu.
     smProfiles->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -337,7 +339,8 @@ QWidget* TfrControl::buildLocalProfilesPage()
     smProfiles->addAction(repairAct);
     connect(repairAct, &QAction::triggered, this, &TfrControl::repairProfilePaths);
     for (QWidget* c : {static_cast<QWidget*>(smProfiles), static_cast<QWidget*>(smProfile),
-                       static_cast<QWidget*>(edCurrProfileFN), static_cast<QWidget*>(flb1)})
+                       static_cast<QWidget*>(edCurrProfileFN), static_cast<QWidget*>(flb1),
+                       static_cast<QWidget*>(edMainProfile)})
         c->installEventFilter(this);
 
     auto* w = new QWidget;
@@ -364,6 +367,8 @@ QWidget* TfrControl::buildWorkspacePage()
     connect(create, &QPushButton::clicked, this, &TfrControl::createWorkspaceText);
     connect(cbWorkspaces, &QComboBox::currentTextChanged, this, [this] { loadWorkspace(); });
     cbWorkspaces->installEventFilter(this);
+    // A combo box's double-clicks reach its line edit only.
+    cbWorkspaces->lineEdit()->installEventFilter(this);
     smWorkSpace->installEventFilter(this);
     return w;
 }
@@ -709,6 +714,18 @@ bool TfrControl::eventFilter(QObject* o, QEvent* e)
         }
         if (o == Label3) {
             s2c(Label3->text());
+            return true;
+        }
+        if (o == edMainProfile) {
+            chooseRegistryFile();
+            return true;
+        }
+        if (o == edCurrProfileFN) {
+            chooseCurrentProfileFile();
+            return true;
+        }
+        if (cbWorkspaces && o == cbWorkspaces->lineEdit()) {
+            chooseWorkspaceFile();
             return true;
         }
     }
@@ -1127,6 +1144,67 @@ void TfrControl::browseXMLProfiles()
     wbProfiles->setHtml(html, QUrl::fromLocalFile(startDir()));
 }
 
+bool TfrControl::loadRegistryFile(const QString& fn)
+{
+    bool ok = false;
+    const QString text = readText(fn, &ok);
+    if (!ok || !cec(cxd(text)))
+        return false;
+    smProfiles->setText(text);
+    return true;
+}
+
+namespace {
+
+const QString kXmlFilter = QStringLiteral("XML (*.xml);;All files (*)");
+
+// The folder a file chooser for path starts in: the folder of path, or empty (the dialog's own
+// choice) when that folder does not exist.
+QString folderOf(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    const QString dir = QFileInfo(QDir::fromNativeSeparators(path.trimmed())).absolutePath();
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+// The file chosen in a file chooser starting in dir; empty when cancelled or not an existing file.
+QString chooseExisting(const QString& dir)
+{
+    const QString fn = ui::seam().openFileName(dir, kXmlFilter);
+    return fileExists(fn) ? fn : QString();
+}
+
+} // namespace
+
+void TfrControl::chooseRegistryFile()
+{
+    const QString current = edMainProfile->text();
+    const QString fn = chooseExisting(folderOf(current));
+    if (fn.isEmpty() || (fileExists(current) && QFileInfo(fn) == QFileInfo(QDir::fromNativeSeparators(current))))
+        return;
+    // The path changes only with the text: the registry editor's text is written to that file.
+    if (loadRegistryFile(fn))
+        edMainProfile->setText(QDir::toNativeSeparators(fn));
+}
+
+void TfrControl::chooseCurrentProfileFile()
+{
+    const QString current = QString(edCurrProfileFN->text()).replace(QStringLiteral("{profiles}"), profilesDir());
+    const QString fn = chooseExisting(folderOf(current));
+    if (!fn.isEmpty())
+        edCurrProfileFN->setText(QDir::toNativeSeparators(fn));
+}
+
+void TfrControl::chooseWorkspaceFile()
+{
+    const QString current = cbWorkspaces->currentText();
+    const QString dir = fileExists(current) ? folderOf(current) : QDir::cleanPath(startDir() + QStringLiteral("data"));
+    const QString fn = chooseExisting(dir);
+    if (!fn.isEmpty())
+        cbWorkspaces->setCurrentText(QDir::toNativeSeparators(fn)); // loads it
+}
+
 void TfrControl::addToProfiles(const QString& fileName)
 {
     const QString text = addRegistryLine(smProfiles->text(), fileName, profilesDir());
@@ -1215,8 +1293,10 @@ void TfrControl::getProfile()
     QString answer;
     try {
         setAutho(http, edUser->text().trimmed(), encryptedPW().trimmed());
-        const QString status = http.get(host + QStringLiteral("/vrn_user/") + dict);
-        if (status.contains(QLatin1String("<error"))) {
+        // The server answers "su" or "ok" for a known user; anything else (an error element,
+        // a "denied" text) is a refusal, and then nothing is fetched.
+        const QString status = http.get(host + QStringLiteral("/vrn_user/") + dict).trimmed();
+        if (status != QLatin1String("ok") && status != QLatin1String("su")) {
             emb_(QStringLiteral("User or PW error"));
             return;
         }

@@ -80,6 +80,13 @@ public:
     void getProfile();       // "Get Profile"
     void suggestProfileFileName();
     QString profilesDir() const;
+    // Loads the registry file fn into the registry editor; a file that does not parse is
+    // reported and leaves the editor as it is (false).
+    bool loadRegistryFile(const QString& fn);
+    // The file choosers behind a double-click on edMainProfile, edCurrProfileFN and cbWorkspaces.
+    void chooseRegistryFile();
+    void chooseCurrentProfileFile();
+    void chooseWorkspaceFile();
 
     // ---- workspaces ----
     void loadWorkspace();

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 
 TEST(Sha256, upperCaseDigestOfTheCodePageText)
 {
@@ -259,4 +260,78 @@ TEST_F(ControlWindow, closingReleasesEditorsAndPersistsTheLastProfile)
     QFile f(testProgramDir() + QStringLiteral("/lastProfile"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), fn);
+}
+
+TEST_F(ControlWindow, doubleClicksChooseFilesThatExist)
+{
+    const QString a = makeTempDir();
+    const QString b = makeTempDir();
+    auto write = [](const QString& fn, const QByteArray& text) {
+        QFile f(fn);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return fn;
+    };
+    const QString regA = write(a + QStringLiteral("/reg_a.xml"), "<profiles><list>a</list></profiles>");
+    const QString regB = write(b + QStringLiteral("/reg_b.xml"), "<profiles><list>b</list></profiles>");
+    const QString broken = write(b + QStringLiteral("/broken.xml"), "<profiles><list>");
+    const QString ws = write(b + QStringLiteral("/ws.xml"), "<workspace><quickQuery><pos/></quickQuery></workspace>");
+    const QString missing = b + QStringLiteral("/missing.xml");
+    const QString profiles = control->profilesDir();
+    const QString data = QDir::cleanPath(testProgramDir() + QStringLiteral("/data"));
+    const QString edited = QStringLiteral("<profiles><list>edited, not saved</list></profiles>");
+
+    struct Target {
+        QWidget* clicked;
+        std::function<void(const QString&)> set;
+        std::function<QString()> get;
+    };
+    QLineEdit* mainProfile = control->edMainProfile;
+    QLineEdit* currProfile = control->edCurrProfileFN;
+    QComboBox* workspaces = control->cbWorkspaces;
+    const Target registry{mainProfile, [=](const QString& s) { mainProfile->setText(s); }, [=] { return mainProfile->text(); }};
+    const Target profile{currProfile, [=](const QString& s) { currProfile->setText(s); }, [=] { return currProfile->text(); }};
+    const Target workspace{workspaces->lineEdit(), [=](const QString& s) { workspaces->setCurrentText(s); },
+                           [=] { return workspaces->currentText(); }};
+    struct Case {
+        const char* what;
+        const Target& target;
+        QString current;
+        QString chosen;
+        QString startFolder;
+        QString result;         // the control's text afterwards
+        QString registryText;   // the registry editor's text afterwards (registry rows)
+        int messages;
+    };
+    const Case cases[] = {
+        {"registry: another file is loaded", registry, regA, regB, a, regB, "<profiles><list>b</list></profiles>", 0},
+        {"registry: cancelled", registry, regA, QString(), a, regA, edited, 0},
+        {"registry: a missing file", registry, regA, missing, a, regA, edited, 0},
+        {"registry: the current file is not reloaded", registry, regA, regA, a, regA, edited, 0},
+        {"registry: a file that does not parse keeps editor and path", registry, regA, broken, a, regA, edited, 1},
+        {"profile: placeholder folder", profile, QStringLiteral("{profiles}/profile1.xml"), regB, profiles, regB, edited, 0},
+        {"profile: cancelled", profile, regA, QString(), a, regA, edited, 0},
+        {"profile: a missing file", profile, regA, missing, a, regA, edited, 0},
+        {"workspace: missing current file starts in data", workspace, missing, ws, data, ws, edited, 0},
+        {"workspace: existing current file", workspace, regA, missing, a, regA, edited, 0},
+        {"workspace: cancelled", workspace, regA, QString(), a, regA, edited, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.target.set(c.current);
+        control->smProfiles->setText(edited);
+        control->smWorkSpace->setText(QString());
+        scriptedUi().reset();
+        scriptedUi().fileNames.enqueue(c.chosen);
+        QTest::mouseDClick(c.target.clicked, Qt::LeftButton);
+        ASSERT_EQ(scriptedUi().dialogDirs.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(scriptedUi().dialogDirs.first()), QDir::cleanPath(c.startFolder));
+        EXPECT_EQ(QDir::cleanPath(c.target.get()), QDir::cleanPath(c.result));
+        EXPECT_EQ(control->smProfiles->text(), c.registryText);
+        EXPECT_EQ(scriptedUi().messages.size(), c.messages) << scriptedUi().messages.join(" | ").toStdString();
+        if (&c.target == &workspace && c.result == ws)
+            EXPECT_TRUE(control->smWorkSpace->text().contains(QStringLiteral("<quickQuery>")));
+        else
+            EXPECT_TRUE(control->smWorkSpace->text().isEmpty()) << control->smWorkSpace->text().toStdString();
+    }
 }

@@ -7,6 +7,7 @@ void ScriptedUi::reset()
     prompts.clear();
     answers.clear();
     fileNames.clear();
+    dialogDirs.clear();
     inputs.clear();
     clipboard.clear();
 }
@@ -19,18 +20,21 @@ bool ScriptedUi::question(const QString& text)
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
-QString ScriptedUi::openFileName(const QString&, const QString&)
+QString ScriptedUi::openFileName(const QString& dir, const QString&)
 {
+    dialogDirs << dir;
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString ScriptedUi::saveFileName(const QString&, const QString&)
+QString ScriptedUi::saveFileName(const QString& dir, const QString&)
 {
+    dialogDirs << dir;
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString ScriptedUi::directoryName(const QString&)
+QString ScriptedUi::directoryName(const QString& dir)
 {
+    dialogDirs << dir;
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 

@@ -14,6 +14,7 @@ public:
     QStringList prompts;         // every text prompt, in order
     QQueue<bool> answers;        // answers for questions
     QQueue<QString> fileNames;   // answers for file and folder dialogs
+    QStringList dialogDirs;      // the start folder of every file and folder dialog, in order
     QQueue<QString> inputs;      // answers for text prompts (a null QString cancels)
     QString clipboard;
 
