@@ -102,6 +102,25 @@ QString loadXmlText(const QString& fn)
 
 QString fileNamePart(const QString& path) { return QFileInfo(path).fileName(); }
 
+const QString kXmlFilter = QStringLiteral("XML (*.xml);;All files (*)");
+
+// The folder a file chooser for path starts in: the folder of path, or empty (the dialog's own
+// choice) when that folder does not exist.
+QString folderOf(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    const QString dir = QFileInfo(QDir::fromNativeSeparators(path.trimmed())).absolutePath();
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+// The file chosen in a file chooser starting in dir; empty when cancelled or not an existing file.
+QString chooseExisting(const QString& dir)
+{
+    const QString fn = ui::seam().openFileName(dir, kXmlFilter);
+    return fileExists(fn) ? fn : QString();
+}
+
 QLineEdit* lineEdit(const char* name, QLineEdit::EchoMode mode = QLineEdit::Normal)
 {
     auto* e = new QLineEdit;
@@ -299,6 +318,7 @@ QWidget* TfrControl::buildLocalProfilesPage()
     edNewProfileIsoLangTarget = lineEdit("edNewProfileIsoLangTarget");
     edNewProfileDisplayLabel = lineEdit("edNewProfileDisplayLabel");
     edNewProfileTemplate = lineEdit("edNewProfileTemplate");
+    edNewProfileTemplate->installEventFilter(this);
     cbIsBasexApplication = checkBox("cbIsBasexApplication", "BaseX application");
     cbIsBasexApplication->setChecked(true);
     auto* create = button("Button36", "Create");
@@ -722,6 +742,12 @@ bool TfrControl::eventFilter(QObject* o, QEvent* e)
         }
         if (o == edCurrProfileFN) {
             chooseCurrentProfileFile();
+            return true;
+        }
+        if (o == edNewProfileTemplate) {
+            const QString fn = chooseExisting(folderOf(edNewProfileTemplate->text()));
+            if (!fn.isEmpty())
+                edNewProfileTemplate->setText(QDir::toNativeSeparators(fn));
             return true;
         }
         if (cbWorkspaces && o == cbWorkspaces->lineEdit()) {
@@ -1153,29 +1179,6 @@ bool TfrControl::loadRegistryFile(const QString& fn)
     smProfiles->setText(text);
     return true;
 }
-
-namespace {
-
-const QString kXmlFilter = QStringLiteral("XML (*.xml);;All files (*)");
-
-// The folder a file chooser for path starts in: the folder of path, or empty (the dialog's own
-// choice) when that folder does not exist.
-QString folderOf(const QString& path)
-{
-    if (path.trimmed().isEmpty())
-        return QString();
-    const QString dir = QFileInfo(QDir::fromNativeSeparators(path.trimmed())).absolutePath();
-    return QFileInfo(dir).isDir() ? dir : QString();
-}
-
-// The file chosen in a file chooser starting in dir; empty when cancelled or not an existing file.
-QString chooseExisting(const QString& dir)
-{
-    const QString fn = ui::seam().openFileName(dir, kXmlFilter);
-    return fileExists(fn) ? fn : QString();
-}
-
-} // namespace
 
 void TfrControl::chooseRegistryFile()
 {

@@ -289,10 +289,12 @@ TEST_F(ControlWindow, doubleClicksChooseFilesThatExist)
     QLineEdit* mainProfile = control->edMainProfile;
     QLineEdit* currProfile = control->edCurrProfileFN;
     QComboBox* workspaces = control->cbWorkspaces;
+    QLineEdit* templ = control->edNewProfileTemplate;
     const Target registry{mainProfile, [=](const QString& s) { mainProfile->setText(s); }, [=] { return mainProfile->text(); }};
     const Target profile{currProfile, [=](const QString& s) { currProfile->setText(s); }, [=] { return currProfile->text(); }};
     const Target workspace{workspaces->lineEdit(), [=](const QString& s) { workspaces->setCurrentText(s); },
                            [=] { return workspaces->currentText(); }};
+    const Target profileTemplate{templ, [=](const QString& s) { templ->setText(s); }, [=] { return templ->text(); }};
     struct Case {
         const char* what;
         const Target& target;
@@ -315,6 +317,8 @@ TEST_F(ControlWindow, doubleClicksChooseFilesThatExist)
         {"workspace: missing current file starts in data", workspace, missing, ws, data, ws, edited, 0},
         {"workspace: existing current file", workspace, regA, missing, a, regA, edited, 0},
         {"workspace: cancelled", workspace, regA, QString(), a, regA, edited, 0},
+        {"template: another file", profileTemplate, regA, regB, a, regB, edited, 0},
+        {"template: a missing file", profileTemplate, regA, missing, a, regA, edited, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
