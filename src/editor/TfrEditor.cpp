@@ -1512,11 +1512,7 @@ Profile TfrEditor::profileFromControls() const
     p.singleNLElements = meSingleNL->toPlainText();
     p.doubleNLElements = meDoubleNL->toPlainText();
     p.respString = edRespString->text();
-    p.basexRest = edBasexRest->text().trimmed();
-    while (p.basexRest.startsWith(QLatin1Char('/')))
-        p.basexRest.remove(0, 1);
-    while (p.basexRest.endsWith(QLatin1Char('/')))
-        p.basexRest.chop(1);
+    p.basexRest = stripSlashes(edBasexRest->text());
     p.tableName = edTableName->text().trimmed();
     p.lemmaXPath = edLemmaXPath->text();
     p.tieTo = edTieTo->text();

@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "xmlDoc.h"
+#include "xmlentities.h"
 
 #include <QRegularExpression>
 
@@ -16,52 +17,6 @@ QString toCrlf(QString s)
     return s;
 }
 
-// Entity references left over from older writers that escaped twice.
-QString decodeLeftoverEntities(QString s)
-{
-    for (int i = 0; i < 3; ++i)
-        s.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    return s;
-}
-
-// Character data of a text setting: "&", "<" and ">" escaped so the document stays well-formed.
-QString escapeText(QString s)
-{
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s;
-}
-
-QString escapeFully(QString s)
-{
-    s = escapeText(s);
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    return s;
-}
-
-QString escapeAttribute(QString s)
-{
-    s = escapeText(s);
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return s;
-}
-
-QString stripSlashes(QString s)
-{
-    s = s.trimmed();
-    while (s.startsWith(QLatin1Char('/')))
-        s.remove(0, 1);
-    while (s.endsWith(QLatin1Char('/')))
-        s.chop(1);
-    return s;
-}
-
 QString ele(const QString& name, const QString& content)
 {
     return QLatin1Char('<') + name + QLatin1Char('>') + content + QStringLiteral("</") + name + QLatin1Char('>');
@@ -73,6 +28,16 @@ QString flagEle(const QString& name, bool on)
 }
 
 } // namespace
+
+QString stripSlashes(QString s)
+{
+    s = s.trimmed();
+    while (s.startsWith(QLatin1Char('/')))
+        s.remove(0, 1);
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
 
 QString defaultDisplayString()
 {
@@ -172,8 +137,8 @@ bool readProfile(const QString& text, Profile& out)
     p.entryTemplatesNamesXPath = txt("entryTemplatesNamesXPath");
     p.mainLangLabel = txt("mainLangLabel");
     p.displayString = toCrlf(txt("displayString"));
-    p.URLtemplate = decodeLeftoverEntities(txt("URLtemplate"));
-    p.resultSelector = decodeLeftoverEntities(txt("resultSelector"));
+    p.URLtemplate = xmlEntity2Ansi(txt("URLtemplate"));
+    p.resultSelector = xmlEntity2Ansi(txt("resultSelector"));
     p.doubleNLElements = toCrlf(txt("doubleNLElements"));
     p.indexSplitCharacters = txt("indexSplitCharacters");
     p.statusProt = txt("statusProt");
@@ -204,7 +169,7 @@ bool readProfile(const QString& text, Profile& out)
     p.keyTranslations = markup("keyTranslations");
     p.entryTemplates = markup("entryTemplates");
     p.singleNLElements = toCrlf(txt("singleNLElements"));
-    p.urlTemplates = decodeLeftoverEntities(toCrlf(txt("urlTemplates")));
+    p.urlTemplates = xmlEntity2Ansi(toCrlf(txt("urlTemplates")));
     p.insertTemplates = markup("insertTemplates").trimmed();
 
     if (auto* qt = node("queryTemplates")) {
@@ -235,8 +200,8 @@ QString profileTimeStamp(const QDateTime& when)
 QString createProfileString(const Profile& p, const QDateTime& when, bool* wellFormed)
 {
     QStringList b;
-    auto text = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), escapeText(v)); };
-    auto lines = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), escapeText(toCrlf(v))); };
+    auto text = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), escapeXmlText(v)); };
+    auto lines = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), escapeXmlText(toCrlf(v))); };
     auto markup = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), v); };
     auto flag = [&](const char* name, bool v) { b << flagEle(QLatin1String(name), v); };
 
@@ -287,16 +252,16 @@ QString createProfileString(const Profile& p, const QDateTime& when, bool* wellF
     text("statusProt", p.statusProt);
     if (!p.sProfTableNameLabel.trimmed().isEmpty()) {
         b << QStringLiteral("<tableName label=\"%1\" find-dbs=\"%2\" generate-db-prefix=\"%3\" split-every=\"%4\">")
-                     .arg(escapeAttribute(p.sProfTableNameLabel), escapeAttribute(p.sProfFind_dbs),
-                          escapeAttribute(p.sProfGenerate_db_prefix), escapeAttribute(p.sProfSplit_every))
-                + escapeText(p.tableName) + QStringLiteral("</tableName>");
+                     .arg(escapeXmlAttribute(p.sProfTableNameLabel), escapeXmlAttribute(p.sProfFind_dbs),
+                          escapeXmlAttribute(p.sProfGenerate_db_prefix), escapeXmlAttribute(p.sProfSplit_every))
+                + escapeXmlText(p.tableName) + QStringLiteral("</tableName>");
     } else {
         text("tableName", p.tableName);
     }
     text("tempPath", p.tempPath);
     text("tieTo", p.tieTo);
-    b << ele(QStringLiteral("URLtemplate"), escapeFully(p.URLtemplate));
-    b << ele(QStringLiteral("urlTemplates"), escapeFully(toCrlf(p.urlTemplates)));
+    b << ele(QStringLiteral("URLtemplate"), char2xmlEntity(p.URLtemplate));
+    b << ele(QStringLiteral("urlTemplates"), char2xmlEntity(toCrlf(p.urlTemplates)));
 
     const QString s = QStringLiteral("<profile when=\"%1\" xml:id=\"dictProfile\" xml:space=\"preserve\">")
                               .arg(profileTimeStamp(when))
@@ -415,7 +380,7 @@ QString convertOldQueryTemplates(const QString& text)
             continue;
         }
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        out << QStringLiteral("<queryTemplate label=\"%1\">").arg(escapeAttribute(line.left(colon))) + line.mid(colon + 1)
+        out << QStringLiteral("<queryTemplate label=\"%1\">").arg(escapeXmlAttribute(line.left(colon))) + line.mid(colon + 1)
                 + QStringLiteral("</queryTemplate>");
     }
     QString result = out.join(CRLF);

@@ -89,6 +89,9 @@ struct Profile {
 // Absent or empty elements take the defaults of a freshly loaded editor.
 bool readProfile(const QString& text, Profile& out);
 
+// The basexRest setting as stored: trimmed, without leading and trailing "/".
+QString stripSlashes(QString s);
+
 // Fills blank settings with their defaults (display string, keys, change record, counters,
 // status, font size, character references, delay, pointer templates).
 void applyProfileDefaults(Profile& p);

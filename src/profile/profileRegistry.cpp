@@ -2,6 +2,7 @@
 
 #include "apputil.h"
 #include "xmlEdit.h"
+#include "xmlentities.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,29 +144,11 @@ QString repairProfilePaths(const QString& text, const QString& profilesDir, bool
     return out;
 }
 
-namespace {
-QString attr(const QString& s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return r;
-}
-QString content(const QString& s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    return r;
-}
-} // namespace
-
 QString registryEntryText(const QString& label, const QString& fileName, const QString& folder)
 {
-    return QStringLiteral("<list>\r\n            <item><label>") + content(label)
-        + QStringLiteral("</label><ptr type=\"fn\" target=\"") + attr(fileName)
-        + QStringLiteral("\"/><ptr type=\"docPath\" target=\"") + attr(folder) + QStringLiteral("\"/></item>");
+    return QStringLiteral("<list>\r\n            <item><label>") + escapeXmlText(label)
+        + QStringLiteral("</label><ptr type=\"fn\" target=\"") + escapeXmlAttribute(fileName)
+        + QStringLiteral("\"/><ptr type=\"docPath\" target=\"") + escapeXmlAttribute(folder) + QStringLiteral("\"/></item>");
 }
 
 QString insertRegistryEntry(const QString& text, const QString& label, const QString& fileName, const QString& folder)
@@ -182,8 +165,8 @@ QString addRegistryLine(const QString& text, const QString& fileName, const QStr
         if (!lines[i].contains(QLatin1String("<list>")))
             continue;
         const bool crlf = lines[i].endsWith(QLatin1Char('\r'));
-        QString line = QStringLiteral("            <item><label>New item</label><ptr type=\"fn\" target=\"") + attr(fileName)
-            + QStringLiteral("\"/><ptr type=\"docPath\" target=\"") + attr(folder) + QStringLiteral("\"/></item>");
+        QString line = QStringLiteral("            <item><label>New item</label><ptr type=\"fn\" target=\"") + escapeXmlAttribute(fileName)
+            + QStringLiteral("\"/><ptr type=\"docPath\" target=\"") + escapeXmlAttribute(folder) + QStringLiteral("\"/></item>");
         if (crlf)
             line += QLatin1Char('\r');
         lines.insert(i + 1, line);

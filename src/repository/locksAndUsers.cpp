@@ -1,17 +1,11 @@
 #include "locksAndUsers.h"
 
+#include "xmlentities.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
 namespace {
-
-QString attr(QString v)
-{
-    v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    v.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    v.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return v;
-}
 
 QString isoNow()
 {
@@ -22,16 +16,16 @@ QString isoNow()
 
 QString lockRecordBody(const QString& id, const QString& user, const QString& dt)
 {
-    return QStringLiteral("<lock id=\"%1\" user=\"%2\" dt=\"%3\"/>").arg(attr(id), attr(user.trimmed()), attr(dt));
+    return QStringLiteral("<lock id=\"%1\" user=\"%2\" dt=\"%3\"/>").arg(escapeXmlAttribute(id), escapeXmlAttribute(user.trimmed()), escapeXmlAttribute(dt));
 }
 
 QString userRecordBody(const QString& name, const QString& dict, const QString& type, const QString& pw,
                        const QString& dt)
 {
-    QString s = QStringLiteral("<user name=\"%1\" dict=\"%2\"").arg(attr(name.trimmed()), attr(dict));
+    QString s = QStringLiteral("<user name=\"%1\" dict=\"%2\"").arg(escapeXmlAttribute(name.trimmed()), escapeXmlAttribute(dict));
     if (!type.isEmpty())
-        s += QStringLiteral(" type=\"%1\"").arg(attr(type));
-    s += QStringLiteral(" pw=\"%1\" dt=\"%2\"/>").arg(attr(pw.trimmed()), attr(dt));
+        s += QStringLiteral(" type=\"%1\"").arg(escapeXmlAttribute(type));
+    s += QStringLiteral(" pw=\"%1\" dt=\"%2\"/>").arg(escapeXmlAttribute(pw.trimmed()), escapeXmlAttribute(dt));
     return s;
 }
 

@@ -1,21 +1,42 @@
 #include "xmlentities.h"
 
-QString char2xmlEntity(const QString& s)
+namespace {
+
+// "&", "<" and ">" always; the quotation mark and the apostrophe when asked for.
+QString escapeXml(const QString& s, bool quot, bool apos)
 {
     QString res;
     res.reserve(s.size());
     for (const QChar c : s) {
         switch (c.unicode()) {
-        case '"': res += QLatin1String("&quot;"); break;
         case '&': res += QLatin1String("&amp;"); break;
-        case '\'': res += QLatin1String("&apos;"); break;
         case '<': res += QLatin1String("&lt;"); break;
         case '>': res += QLatin1String("&gt;"); break;
+        case '"':
+            if (quot)
+                res += QLatin1String("&quot;");
+            else
+                res += c;
+            break;
+        case '\'':
+            if (apos)
+                res += QLatin1String("&apos;");
+            else
+                res += c;
+            break;
         default: res += c;
         }
     }
     return res;
 }
+
+} // namespace
+
+QString char2xmlEntity(const QString& s) { return escapeXml(s, true, true); }
+
+QString escapeXmlText(const QString& s) { return escapeXml(s, false, false); }
+
+QString escapeXmlAttribute(const QString& s) { return escapeXml(s, true, false); }
 
 QString xmlEntity2Ansi(const QString& s)
 {

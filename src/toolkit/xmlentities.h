@@ -4,6 +4,10 @@
 
 // Quotation mark, "&", apostrophe, "<" and ">" written as their entities.
 QString char2xmlEntity(const QString& s);
+// Character data: "&", "<" and ">" written as their entities.
+QString escapeXmlText(const QString& s);
+// A value for a double-quoted attribute: "&", "<", ">" and the quotation mark escaped.
+QString escapeXmlAttribute(const QString& s);
 // "&amp;" undone three times (up to three levels of double escaping), then "&lt;", "&gt;",
 // "&apos;" and "&quot;" turned into their characters; case-sensitive.
 QString xmlEntity2Ansi(const QString& s);
