@@ -80,6 +80,25 @@ PageWithMenu pageWithMenu(const QString& pageName, const QString& caption, const
     return {page, v, bar, menu};
 }
 
+struct ButtonSpec {
+    QString caption;
+    QString name;
+    std::function<void()> onClick;
+};
+
+// Puts the named buttons into the bar, closes it with a stretch and adds it to the page layout.
+void addButtonBar(QObject* context, QVBoxLayout* v, QHBoxLayout* bar, std::initializer_list<ButtonSpec> buttons)
+{
+    for (const ButtonSpec& b : buttons) {
+        auto* button = new QPushButton(b.caption);
+        button->setObjectName(b.name);
+        QObject::connect(button, &QPushButton::clicked, context, b.onClick);
+        bar->addWidget(button);
+    }
+    bar->addStretch();
+    v->addLayout(bar);
+}
+
 const QColor markRed(255, 0, 0);
 const QColor historicalColour(179, 89, 0);
 const QColor translationOn(255, 251, 240);
@@ -366,18 +385,10 @@ QWidget* TfrEditor::buildProfilePage()
     menu->addAction(QStringLiteral("Save Profile"), this, [this] { saveProfile(); });
     menu->addAction(QStringLiteral("Copy Profile to Server"), this, &TfrEditor::copyProfileToServer);
     menu->addAction(QStringLiteral("Get Profile From Server"), this, &TfrEditor::getProfileFromServer);
-    for (const auto& [text, name, fn] :
-         {std::tuple<QString, QString, std::function<void()>>{QStringLiteral("Redo and Save Profile"),
-                                                              QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
-          {QStringLiteral("Copy Profile to Server"), QStringLiteral("btCopyProfileToServer"), [this] { copyProfileToServer(); }},
-          {QStringLiteral("Get Profile from Server"), QStringLiteral("btGetProfileFromServer"), [this] { getProfileFromServer(); }}}) {
-        auto* b = new QPushButton(text);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, fn);
-        bar->addWidget(b);
-    }
-    bar->addStretch();
-    v->addLayout(bar);
+    addButtonBar(this, v, bar,
+                 {{QStringLiteral("Redo and Save Profile"), QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
+                  {QStringLiteral("Copy Profile to Server"), QStringLiteral("btCopyProfileToServer"), [this] { copyProfileToServer(); }},
+                  {QStringLiteral("Get Profile from Server"), QStringLiteral("btGetProfileFromServer"), [this] { getProfileFromServer(); }}});
     sbProfilePanel0 = new QLabel;
     sbProfilePanel0->setObjectName(QStringLiteral("sbProfilePanel0"));
     sbProfilePanel0->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -393,17 +404,9 @@ QWidget* TfrEditor::buildTemplatesPage()
     page->setObjectName(QStringLiteral("tsQueryTemplates"));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    auto* redo = new QPushButton(QStringLiteral("Redo profile"));
-    redo->setObjectName(QStringLiteral("btRedoProfile"));
-    auto* save = new QPushButton(QStringLiteral("Save profile"));
-    save->setObjectName(QStringLiteral("btSaveProfile"));
-    connect(redo, &QPushButton::clicked, this, [this] { reDoProfile(false); });
-    connect(save, &QPushButton::clicked, this, [this] { saveProfile(); });
-    bar->addWidget(redo);
-    bar->addWidget(save);
-    bar->addStretch();
-    v->addLayout(bar);
+    addButtonBar(this, v, new QHBoxLayout,
+                 {{QStringLiteral("Redo profile"), QStringLiteral("btRedoProfile"), [this] { reDoProfile(false); }},
+                  {QStringLiteral("Save profile"), QStringLiteral("btSaveProfile"), [this] { saveProfile(); }}});
     smQueryTemplates = memo(QStringLiteral("smQueryTemplates"));
     v->addWidget(smQueryTemplates, 1);
     return page;
@@ -461,16 +464,9 @@ QWidget* TfrEditor::buildHeaderPage()
     menu->addAction(QStringLiteral("Save (Ctrl+S)"), this, &TfrEditor::saveHeader);
     menu->addAction(QStringLiteral("Get Statistics"), this, &TfrEditor::getStatisticsForHeader);
     menu->addAction(QStringLiteral("Insert Change Element"), this, &TfrEditor::insertChangeElement);
-    auto* load = new QPushButton(QStringLiteral("Load (Ctrl+L)"));
-    load->setObjectName(QStringLiteral("btLoadHeader"));
-    auto* save = new QPushButton(QStringLiteral("Save (Ctrl+S)"));
-    save->setObjectName(QStringLiteral("btSaveHeader"));
-    connect(load, &QPushButton::clicked, this, &TfrEditor::loadHeader);
-    connect(save, &QPushButton::clicked, this, &TfrEditor::saveHeader);
-    bar->addWidget(load);
-    bar->addWidget(save);
-    bar->addStretch();
-    v->addLayout(bar);
+    addButtonBar(this, v, bar,
+                 {{QStringLiteral("Load (Ctrl+L)"), QStringLiteral("btLoadHeader"), [this] { loadHeader(); }},
+                  {QStringLiteral("Save (Ctrl+S)"), QStringLiteral("btSaveHeader"), [this] { saveHeader(); }}});
     smHeader = memo(QStringLiteral("smHeader"));
     v->addWidget(smHeader, 1);
     return page;
