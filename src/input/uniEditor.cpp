@@ -944,13 +944,8 @@ bool TUniEditor::typeChar(QChar c)
     if (FDisplayType == dtHideTags && (c == u'(' || c == u')' || c == u'*'))
         return refuse(QStringLiteral("This key is not allowed in this mode."));
 
-    if (hasSelection()) {
-        if (selectionTouchesTag())
-            return refuse(QStringLiteral("You're in a protected element."));
-        pushUndo(kDeleteSelection);
-        deleteRange(normStart(), normEnd());
-    }
-    clearSelection();
+    if (!removeSelection())
+        return false;
 
     const QString line = FLines.at(FActPos.y());
     const int x = FActPos.x();
@@ -1016,10 +1011,20 @@ bool TUniEditor::deleteSelectionByKey()
         return refuse(QStringLiteral("You're in a protected element."));
     if (FConfirmDelete && !yesNoDlg(QStringLiteral("Delete the selection?")))
         return false;
-    pushUndo(kDeleteSelection);
-    deleteRange(normStart(), normEnd());
-    clearSelection();
+    removeSelection();
     changed();
+    return true;
+}
+
+bool TUniEditor::removeSelection()
+{
+    if (hasSelection()) {
+        if (selectionTouchesTag())
+            return refuse(QStringLiteral("You're in a protected element."));
+        pushUndo(kDeleteSelection);
+        deleteRange(normStart(), normEnd());
+    }
+    clearSelection();
     return true;
 }
 
@@ -1184,9 +1189,7 @@ bool TUniEditor::cut()
     if (selectionTouchesTag())
         return refuse(QStringLiteral("You're in a protected element."));
     copy();
-    pushUndo(kDeleteSelection);
-    deleteRange(normStart(), normEnd());
-    clearSelection();
+    removeSelection();
     changed();
     return true;
 }
@@ -1199,13 +1202,8 @@ bool TUniEditor::paste()
     const QString t = ui::seam().clipboardText();
     if (t.isEmpty())
         return false;
-    if (hasSelection()) {
-        if (selectionTouchesTag())
-            return refuse(QStringLiteral("You're in a protected element."));
-        pushUndo(kDeleteSelection);
-        deleteRange(normStart(), normEnd());
-    }
-    clearSelection();
+    if (!removeSelection())
+        return false;
     if (FProtectElements && posInsideTag(FLines.at(FActPos.y()), FActPos.x()))
         return refuse(QStringLiteral("You're within a tag"));
     pushUndo(kInsertLines);

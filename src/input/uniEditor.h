@@ -272,6 +272,9 @@ private:
     QPoint normStart() const;
     QPoint normEnd() const;
     bool selectionTouchesTag() const;
+    // Deletes the selected text with an undo step and clears the selection; false, with the
+    // protection message and nothing changed, when the selection touches a protected tag.
+    bool removeSelection();
     QFont fontFor(bool greek) const;
     void drawFallbackMarks(QPainter& p, const toLineObject& lo, QPointF origin, int lineTop) const;
     QString lineOf(int y) const { return y >= 0 && y < FLines.size() ? FLines.at(y) : QString(); }
