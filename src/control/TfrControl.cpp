@@ -1,5 +1,6 @@
 #include "TfrControl.h"
 
+#include "namedwidget.h"
 #include "TfrEditor.h"
 #include "TfrForms.h"
 #include "TfrHelp.h"
@@ -123,16 +124,14 @@ QString chooseExisting(const QString& dir)
 
 QLineEdit* lineEdit(const char* name, QLineEdit::EchoMode mode = QLineEdit::Normal)
 {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = named<QLineEdit>(QString::fromLatin1(name));
     e->setEchoMode(mode);
     return e;
 }
 
 QsciScintilla* xmlEditor(const char* name)
 {
-    auto* e = new QsciScintilla;
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = named<QsciScintilla>(QString::fromLatin1(name));
     e->setLexer(new QsciLexerXML(e));
     e->setUtf8(true);
     e->setMarginWidth(0, QStringLiteral("00000"));
@@ -142,22 +141,17 @@ QsciScintilla* xmlEditor(const char* name)
 
 QCheckBox* checkBox(const char* name, const char* caption)
 {
-    auto* c = new QCheckBox(QString::fromLatin1(caption));
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
+    return named<QCheckBox>(QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
 QPushButton* button(const char* name, const char* caption)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption));
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return named<QPushButton>(QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
 QComboBox* comboBox(const char* name)
 {
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
+    auto* c = named<QComboBox>(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
@@ -197,8 +191,7 @@ TfrControl::~TfrControl()
 
 void TfrControl::buildUi()
 {
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named<QTabWidget>(QStringLiteral("PageControl1"));
     auto page = [this](QWidget*& member, const char* name, const char* caption, QWidget* w) {
         member = w ? w : new QWidget;
         member->setObjectName(QString::fromLatin1(name));
@@ -208,8 +201,7 @@ void TfrControl::buildUi()
     page(tsLocalProfiles, "tsLocalProfiles", "Local Profiles", buildLocalProfilesPage());
     // The style composer keeps its data lists here; the composer itself is its own work.
     auto* style = new QWidget;
-    meXPathsAnas = new QPlainTextEdit;
-    meXPathsAnas->setObjectName(QStringLiteral("meXPathsAnas"));
+    meXPathsAnas = named<QPlainTextEdit>(QStringLiteral("meXPathsAnas"));
     cbStyleTemplates = comboBox("cbStyleTemplates");
     auto* sl = new QVBoxLayout(style);
     sl->addWidget(cbStyleTemplates);
@@ -223,8 +215,7 @@ void TfrControl::buildUi()
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
     page(tsAppBuilder, "tsAppBuilder", "App. Builder", nullptr);
     auto* dq = new QWidget;
-    smDirectQuery = new QPlainTextEdit;
-    smDirectQuery->setObjectName(QStringLiteral("smDirectQuery"));
+    smDirectQuery = named<QPlainTextEdit>(QStringLiteral("smDirectQuery"));
     (new QVBoxLayout(dq))->addWidget(smDirectQuery);
     page(tsDirectQuery, "tsDirectQuery", "Direct Query", dq);
     page(tsInfo, "tsInfo", "INFO", buildInfoPage());
@@ -250,8 +241,7 @@ QWidget* TfrControl::buildLoginPage()
     buttons->addStretch(1);
     form->addRow(QString(), buttons);
 
-    wbProfiles = new QWebEngineView;
-    wbProfiles->setObjectName(QStringLiteral("wbProfiles"));
+    wbProfiles = named<QWebEngineView>(QStringLiteral("wbProfiles"));
     auto* pg = ProfilesPage::create(wbProfiles);
     pg->navigationHandler = [this](const QString& url) { return wbProfilesBeforeNavigate2(url); };
     wbProfiles->setPage(pg);
@@ -271,11 +261,9 @@ QWidget* TfrControl::buildLoginPage()
 
 QWidget* TfrControl::buildLocalProfilesPage()
 {
-    pcLocalProfiles = new QTabWidget;
-    pcLocalProfiles->setObjectName(QStringLiteral("pcLocalProfiles"));
+    pcLocalProfiles = named<QTabWidget>(QStringLiteral("pcLocalProfiles"));
 
-    tsProfiles = new QWidget;
-    tsProfiles->setObjectName(QStringLiteral("tsProfiles"));
+    tsProfiles = named<QWidget>(QStringLiteral("tsProfiles"));
     edMainProfile = lineEdit("edMainProfile");
     smProfiles = xmlEditor("smProfiles");
     auto* pf = new QFormLayout;
@@ -285,14 +273,11 @@ QWidget* TfrControl::buildLocalProfilesPage()
     pl->addWidget(smProfiles, 1);
     pcLocalProfiles->addTab(tsProfiles, QStringLiteral("Profiles"));
 
-    tsSingleProfile = new QWidget;
-    tsSingleProfile->setObjectName(QStringLiteral("tsSingleProfile"));
+    tsSingleProfile = named<QWidget>(QStringLiteral("tsSingleProfile"));
     dlb1 = lineEdit("dlb1");
-    flb1 = new QListWidget;
-    flb1->setObjectName(QStringLiteral("flb1"));
+    flb1 = named<QListWidget>(QStringLiteral("flb1"));
     flb1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* addAct = new QAction(QStringLiteral("Add to profiles"), flb1);
-    addAct->setObjectName(QStringLiteral("Addtoprofiles1"));
+    auto* addAct = named<QAction>(QStringLiteral("Addtoprofiles1"), QStringLiteral("Add to profiles"), flb1);
     flb1->addAction(addAct);
     edCurrProfileFN = lineEdit("edCurrProfileFN");
     smProfile = xmlEditor("smProfile");
@@ -309,8 +294,7 @@ QWidget* TfrControl::buildLocalProfilesPage()
     sp->addLayout(right, 3);
     pcLocalProfiles->addTab(tsSingleProfile, QStringLiteral("Single Profile"));
 
-    tsNewProfile = new QWidget;
-    tsNewProfile->setObjectName(QStringLiteral("tsNewProfile"));
+    tsNewProfile = named<QWidget>(QStringLiteral("tsNewProfile"));
     edNewProfileFN = lineEdit("edNewProfileFN");
     edNewProfileCollName = lineEdit("edNewProfileCollName");
     edNewProfileLang = lineEdit("edNewProfileLang");
@@ -354,8 +338,7 @@ QWidget* TfrControl::buildLocalProfilesPage()
     });
     // The registry editor's pop-up menu.
     smProfiles->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* repairAct = new QAction(QStringLiteral("Repair Paths"), smProfiles);
-    repairAct->setObjectName(QStringLiteral("Repairpaths1"));
+    auto* repairAct = named<QAction>(QStringLiteral("Repairpaths1"), QStringLiteral("Repair Paths"), smProfiles);
     smProfiles->addAction(repairAct);
     connect(repairAct, &QAction::triggered, this, &TfrControl::repairProfilePaths);
     for (QWidget* c : {static_cast<QWidget*>(smProfiles), static_cast<QWidget*>(smProfile),
@@ -403,12 +386,9 @@ QWidget* TfrControl::buildConfigPage()
     cbShowAppBuilder = checkBox("cbShowAppBuilder", "Show Application Builder");
     cbAutoStartBasex = checkBox("cbAutoStartBasex", "Auto Start of Local BaseX");
     edBasexServerStartPath = lineEdit("edBasexServerStartPath");
-    rbSynMemo = new QRadioButton(QStringLiteral("SynMemo"));
-    rbSynMemo->setObjectName(QStringLiteral("rbSynMemo"));
-    rbSpecialEditor = new QRadioButton(QStringLiteral("Special Editor"));
-    rbSpecialEditor->setObjectName(QStringLiteral("rbSpecialEditor"));
-    rbBoth = new QRadioButton(QStringLiteral("Both"));
-    rbBoth->setObjectName(QStringLiteral("rbBoth"));
+    rbSynMemo = named<QRadioButton>(QStringLiteral("rbSynMemo"), QStringLiteral("SynMemo"));
+    rbSpecialEditor = named<QRadioButton>(QStringLiteral("rbSpecialEditor"), QStringLiteral("Special Editor"));
+    rbBoth = named<QRadioButton>(QStringLiteral("rbBoth"), QStringLiteral("Both"));
     edHelpAddress = lineEdit("edHelpAddress");
     edSplitEvery = lineEdit("edSplitEvery");
     edBulkUploadSize = lineEdit("edBulkUploadSize");
@@ -449,8 +429,7 @@ QWidget* TfrControl::buildBasexPage()
 {
     auto* w = new QWidget;
     cbBasexHost = comboBox("cbBasexHost");
-    pcBasex = new QTabWidget;
-    pcBasex->setObjectName(QStringLiteral("pcBasex"));
+    pcBasex = named<QTabWidget>(QStringLiteral("pcBasex"));
     auto adminPage = [this](const char* caption, QLineEdit*& id, QLineEdit*& pw, const char* idName, const char* pwName) {
         auto* p = new QWidget;
         id = lineEdit(idName);
@@ -464,8 +443,7 @@ QWidget* TfrControl::buildBasexPage()
     adminPage("New Dictionary", edAdminID1, edAdminPW1, "edAdminID1", "edAdminPW1");
     adminPage("Users", edAdminID2, edAdminPW2, "edAdminID2", "edAdminPW2");
     pcBasex->addTab(new QWidget, QStringLiteral("DB Admin"));
-    tsGetProfile = new QWidget;
-    tsGetProfile->setObjectName(QStringLiteral("tsGetProfile"));
+    tsGetProfile = named<QWidget>(QStringLiteral("tsGetProfile"));
     edDictName2 = lineEdit("edDictName2");
     edProfileName = lineEdit("edProfileName");
     edProfileLabel1 = lineEdit("edProfileLabel1");
@@ -476,8 +454,7 @@ QWidget* TfrControl::buildBasexPage()
     gf->addRow(QStringLiteral("Profile Label "), edProfileLabel1);
     gf->addRow(QString(), get);
     pcBasex->addTab(tsGetProfile, QStringLiteral("Get Profile"));
-    tsSaveProfile = new QWidget;
-    tsSaveProfile->setObjectName(QStringLiteral("tsSaveProfile"));
+    tsSaveProfile = named<QWidget>(QStringLiteral("tsSaveProfile"));
     pcBasex->addTab(tsSaveProfile, QStringLiteral("Save Profile"));
     auto* top = new QFormLayout;
     top->addRow(QStringLiteral("BaseX Host"), cbBasexHost);
@@ -492,16 +469,13 @@ QWidget* TfrControl::buildBasexPage()
 QWidget* TfrControl::buildInfoPage()
 {
     auto* w = new QWidget;
-    Label1 = new QLabel;
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = named<QLabel>(QStringLiteral("Label1"));
     QFont f = Label1->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     Label1->setFont(f);
-    Label2 = new QLabel;
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel;
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label2 = named<QLabel>(QStringLiteral("Label2"));
+    Label3 = named<QLabel>(QStringLiteral("Label3"));
     Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* l = new QVBoxLayout(w);
     l->addWidget(Label1);

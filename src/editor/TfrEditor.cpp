@@ -1,5 +1,6 @@
 #include "TfrEditor.h"
 
+#include "namedwidget.h"
 #include "editorHost.h"
 #include "entryStamp.h"
 #include "fileutil.h"
@@ -90,8 +91,7 @@ struct ButtonSpec {
 void addButtonBar(QObject* context, QVBoxLayout* v, QHBoxLayout* bar, std::initializer_list<ButtonSpec> buttons)
 {
     for (const ButtonSpec& b : buttons) {
-        auto* button = new QPushButton(b.caption);
-        button->setObjectName(b.name);
+        auto* button = named<QPushButton>(b.name, b.caption);
         QObject::connect(button, &QPushButton::clicked, context, b.onClick);
         bar->addWidget(button);
     }
@@ -110,17 +110,9 @@ void log(const QString& s) { prot().addLogString(s, false); }
 
 QPlainTextEdit* memo(const QString& name)
 {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(name);
+    auto* m = named<QPlainTextEdit>(name);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     return m;
-}
-
-QLineEdit* lineEdit(const QString& name)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
 }
 
 bool isRtlStart(const QString& s)
@@ -139,13 +131,11 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* central = new QWidget;
-    auto* split = new QSplitter(Qt::Horizontal, central);
-    split->setObjectName(QStringLiteral("Splitter1"));
+    auto* split = named<QSplitter>(QStringLiteral("Splitter1"), Qt::Horizontal, central);
     auto* left = new QWidget;
     buildLeft(left);
 
-    pcEditor = new QTabWidget;
-    pcEditor->setObjectName(QStringLiteral("pcEditor"));
+    pcEditor = named<QTabWidget>(QStringLiteral("pcEditor"));
     pcEditor->addTab(buildXmlPage(), QStringLiteral("XML"));
     pcEditor->addTab(buildProfilePage(), QStringLiteral("Profile"));
     pcEditor->addTab(buildTemplatesPage(), QStringLiteral("Query Templates"));
@@ -167,8 +157,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     cl->addWidget(split);
     setCentralWidget(central);
 
-    sbServer = new QLabel;
-    sbServer->setObjectName(QStringLiteral("sbServer"));
+    sbServer = named<QLabel>(QStringLiteral("sbServer"));
     statusBar()->addPermanentWidget(sbServer);
 
     for (QWidget* w : {static_cast<QWidget*>(smXML), static_cast<QWidget*>(edQuery), static_cast<QWidget*>(smQuery),
@@ -194,11 +183,10 @@ void TfrEditor::buildLeft(QWidget* host)
     v->setSpacing(3);
 
     auto* qrow = new QHBoxLayout;
-    cbPrefix = new QComboBox;
-    cbPrefix->setObjectName(QStringLiteral("cbPrefix"));
+    cbPrefix = named<QComboBox>(QStringLiteral("cbPrefix"));
     cbPrefix->setMinimumWidth(60);
     cbPrefix->setToolTip(QStringLiteral("Query template used when the query has no \"label:\""));
-    edQuery = lineEdit(QStringLiteral("edQuery"));
+    edQuery = named<QLineEdit>(QStringLiteral("edQuery"));
     edQuery->setPlaceholderText(QStringLiteral("label: word"));
     qrow->addWidget(cbPrefix);
     qrow->addWidget(edQuery, 1);
@@ -215,12 +203,9 @@ void TfrEditor::buildLeft(QWidget* host)
     });
 
     auto* checks = new QHBoxLayout;
-    cbKeepData = new QCheckBox(QStringLiteral("Don't Empty"));
-    cbKeepData->setObjectName(QStringLiteral("cbKeepData"));
-    cbSorted = new QCheckBox(QStringLiteral("Sorted"));
-    cbSorted->setObjectName(QStringLiteral("cbSorted"));
-    cbFocus2Editor = new QCheckBox(QStringLiteral("Focus to Editor"));
-    cbFocus2Editor->setObjectName(QStringLiteral("cbFocus2Editor"));
+    cbKeepData = named<QCheckBox>(QStringLiteral("cbKeepData"), QStringLiteral("Don't Empty"));
+    cbSorted = named<QCheckBox>(QStringLiteral("cbSorted"), QStringLiteral("Sorted"));
+    cbFocus2Editor = named<QCheckBox>(QStringLiteral("cbFocus2Editor"), QStringLiteral("Focus to Editor"));
     cbFocus2Editor->setChecked(true);
     checks->addWidget(cbKeepData);
     checks->addWidget(cbSorted);
@@ -229,14 +214,11 @@ void TfrEditor::buildLeft(QWidget* host)
     v->addLayout(checks);
     connect(cbSorted, &QCheckBox::toggled, this, &TfrEditor::sortedChanged);
 
-    pcControl = new QTabWidget;
-    pcControl->setObjectName(QStringLiteral("pcControl"));
-    auto* results = new QWidget;
-    results->setObjectName(QStringLiteral("tsEntries"));
+    pcControl = named<QTabWidget>(QStringLiteral("pcControl"));
+    auto* results = named<QWidget>(QStringLiteral("tsEntries"));
     auto* rl = new QVBoxLayout(results);
     rl->setContentsMargins(2, 2, 2, 2);
-    lbEntries = new QListView;
-    lbEntries->setObjectName(QStringLiteral("lbEntries"));
+    lbEntries = named<QListView>(QStringLiteral("lbEntries"));
     lbEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbEntries->setUniformItemSizes(true);
@@ -244,12 +226,9 @@ void TfrEditor::buildLeft(QWidget* host)
     resultList = new ResultListBox(lbEntries);
     rl->addWidget(lbEntries, 1);
     auto* nav = new QHBoxLayout;
-    btPrev = new QPushButton(QStringLiteral("◄    Prev"));
-    btPrev->setObjectName(QStringLiteral("btPrev"));
-    btNext = new QPushButton(QStringLiteral("Next    ►"));
-    btNext->setObjectName(QStringLiteral("btNext"));
-    lbNum = new QLabel(QStringLiteral("0"));
-    lbNum->setObjectName(QStringLiteral("Num"));
+    btPrev = named<QPushButton>(QStringLiteral("btPrev"), QStringLiteral("◄    Prev"));
+    btNext = named<QPushButton>(QStringLiteral("btNext"), QStringLiteral("Next    ►"));
+    lbNum = named<QLabel>(QStringLiteral("Num"), QStringLiteral("0"));
     lbNum->setAlignment(Qt::AlignCenter);
     nav->addWidget(btPrev);
     nav->addWidget(lbNum, 1);
@@ -265,25 +244,22 @@ void TfrEditor::buildLeft(QWidget* host)
         m.exec(lbEntries->viewport()->mapToGlobal(p));
     });
 
-    lbRecentQueries = new QListView;
-    lbRecentQueries->setObjectName(QStringLiteral("lbRecentQueries"));
+    lbRecentQueries = named<QListView>(QStringLiteral("lbRecentQueries"));
     lbRecentQueries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     recentModel_ = new StrListModel(&recentQueries, lbRecentQueries);
     lbRecentQueries->setModel(recentModel_);
     pcControl->addTab(lbRecentQueries, QStringLiteral("Last Queries"));
     connect(lbRecentQueries, &QListView::clicked, this, &TfrEditor::lbRecentQueriesClick);
 
-    auto* hist = new QWidget;
-    hist->setObjectName(QStringLiteral("tsVersionHistory"));
+    auto* hist = named<QWidget>(QStringLiteral("tsVersionHistory"));
     auto* hl = new QVBoxLayout(hist);
     hl->setContentsMargins(2, 2, 2, 2);
     auto* frow = new QHBoxLayout;
     frow->addWidget(new QLabel(QStringLiteral("Filter ")));
-    edFilter = lineEdit(QStringLiteral("edFilter"));
+    edFilter = named<QLineEdit>(QStringLiteral("edFilter"));
     frow->addWidget(edFilter, 1);
     hl->addLayout(frow);
-    lbHistory = new QListView;
-    lbHistory->setObjectName(QStringLiteral("lbHistory"));
+    lbHistory = named<QListView>(QStringLiteral("lbHistory"));
     lbHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     versionsModel_ = new StrListModel(&versions, lbHistory);
     lbHistory->setModel(versionsModel_);
@@ -299,38 +275,30 @@ void TfrEditor::buildLeft(QWidget* host)
 
 QWidget* TfrEditor::buildXmlPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsXML"));
+    auto* page = named<QWidget>(QStringLiteral("tsXML"));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(3);
 
     auto* bar = new QHBoxLayout;
-    Panel8 = new QLabel;
-    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel8 = named<QLabel>(QStringLiteral("Panel8"));
     Panel8->setMinimumWidth(110);
     Panel8->setAlignment(Qt::AlignCenter);
     Panel8->setAutoFillBackground(true);
     Panel8->setFrameShape(QFrame::Panel);
     Panel8->setFrameShadow(QFrame::Sunken);
-    btSave = new QPushButton(QStringLiteral("Save"));
-    btSave->setObjectName(QStringLiteral("btSave"));
-    btEditSenses = new QPushButton(QStringLiteral("Edit Senses"));
-    btEditSenses->setObjectName(QStringLiteral("btEditSenses"));
+    btSave = named<QPushButton>(QStringLiteral("btSave"), QStringLiteral("Save"));
+    btEditSenses = named<QPushButton>(QStringLiteral("btEditSenses"), QStringLiteral("Edit Senses"));
     btEditSenses->setEnabled(false);  // the sense editor connects here when it exists
-    btValidate = new QPushButton(QStringLiteral("Validate"));
-    btValidate->setObjectName(QStringLiteral("btValidate"));
-    cbStatus = new QComboBox;
-    cbStatus->setObjectName(QStringLiteral("cbStatus"));
+    btValidate = named<QPushButton>(QStringLiteral("btValidate"), QStringLiteral("Validate"));
+    cbStatus = named<QComboBox>(QStringLiteral("cbStatus"));
     cbStatus->setEditable(true);
     cbStatus->addItems({QStringLiteral("released"), QStringLiteral("**"), QStringLiteral("*"), statusWithoutValue,
                         statusNone});
     cbStatus->setCurrentText(statusWithoutValue);
-    cbAutoStatus = new QCheckBox(QStringLiteral("Auto status"));
-    cbAutoStatus->setObjectName(QStringLiteral("cbAutoStatus"));
+    cbAutoStatus = named<QCheckBox>(QStringLiteral("cbAutoStatus"), QStringLiteral("Auto status"));
     cbAutoStatus->setChecked(true);
-    cbAutoSave = new QCheckBox(QStringLiteral("Automatic (only BaseX)"));
-    cbAutoSave->setObjectName(QStringLiteral("cbAutoSave"));
+    cbAutoSave = named<QCheckBox>(QStringLiteral("cbAutoSave"), QStringLiteral("Automatic (only BaseX)"));
     bar->addWidget(Panel8);
     bar->addWidget(btSave);
     bar->addWidget(btEditSenses);
@@ -344,8 +312,7 @@ QWidget* TfrEditor::buildXmlPage()
     connect(btSave, &QPushButton::clicked, this, &TfrEditor::btSaveClick);
     connect(btValidate, &QPushButton::clicked, this, &TfrEditor::btValidateClick);
 
-    smXML = new XmlTextEdit;
-    smXML->setObjectName(QStringLiteral("smXML"));
+    smXML = named<XmlTextEdit>(QStringLiteral("smXML"));
     smXML->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     smXML->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     smXML->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -363,13 +330,10 @@ QWidget* TfrEditor::buildXmlPage()
         delete m;
     });
 
-    auto* sb = new QStatusBar;
-    sb->setObjectName(QStringLiteral("sbXML"));
+    auto* sb = named<QStatusBar>(QStringLiteral("sbXML"));
     sb->setSizeGripEnabled(false);
-    sbID = new QLabel;
-    sbID->setObjectName(QStringLiteral("sbID"));
-    sbType = new QLabel;
-    sbType->setObjectName(QStringLiteral("sbType"));
+    sbID = named<QLabel>(QStringLiteral("sbID"));
+    sbType = named<QLabel>(QStringLiteral("sbType"));
     sb->addWidget(new QLabel(QStringLiteral("ID: ")));
     sb->addWidget(sbID, 2);
     sb->addWidget(new QLabel(QStringLiteral("Type ")));
@@ -389,8 +353,7 @@ QWidget* TfrEditor::buildProfilePage()
                  {{QStringLiteral("Redo and Save Profile"), QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
                   {QStringLiteral("Copy Profile to Server"), QStringLiteral("btCopyProfileToServer"), [this] { copyProfileToServer(); }},
                   {QStringLiteral("Get Profile from Server"), QStringLiteral("btGetProfileFromServer"), [this] { getProfileFromServer(); }}});
-    sbProfilePanel0 = new QLabel;
-    sbProfilePanel0->setObjectName(QStringLiteral("sbProfilePanel0"));
+    sbProfilePanel0 = named<QLabel>(QStringLiteral("sbProfilePanel0"));
     sbProfilePanel0->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(sbProfilePanel0);
     smProfile = memo(QStringLiteral("smProfile"));
@@ -400,8 +363,7 @@ QWidget* TfrEditor::buildProfilePage()
 
 QWidget* TfrEditor::buildTemplatesPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsQueryTemplates"));
+    auto* page = named<QWidget>(QStringLiteral("tsQueryTemplates"));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
     addButtonBar(this, v, new QHBoxLayout,
@@ -414,14 +376,13 @@ QWidget* TfrEditor::buildTemplatesPage()
 
 QWidget* TfrEditor::buildElementsPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsElements"));
+    auto* page = named<QWidget>(QStringLiteral("tsElements"));
     auto* f = new QFormLayout(page);
     meSingleNL = memo(QStringLiteral("meSingleNL"));
     meDoubleNL = memo(QStringLiteral("meDoubleNL"));
     f->addRow(QStringLiteral("Line of their own"), meSingleNL);
     f->addRow(QStringLiteral("Empty line between"), meDoubleNL);
-    edRespString = lineEdit(QStringLiteral("edRespString"));
+    edRespString = named<QLineEdit>(QStringLiteral("edRespString"));
     f->addRow(QStringLiteral("Resp. String "), edRespString);
     connect(meSingleNL, &QPlainTextEdit::textChanged, this, &TfrEditor::redoFormatSLs);
     connect(meDoubleNL, &QPlainTextEdit::textChanged, this, &TfrEditor::redoFormatSLs);
@@ -430,21 +391,20 @@ QWidget* TfrEditor::buildElementsPage()
 
 QWidget* TfrEditor::buildServerPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsGeneral"));
+    auto* page = named<QWidget>(QStringLiteral("tsGeneral"));
     auto* f = new QFormLayout(page);
-    edBasexRest = lineEdit(QStringLiteral("edBasexRest"));
-    edTableName = lineEdit(QStringLiteral("edTableName"));
-    edLemmaXPath = lineEdit(QStringLiteral("edLemmaXPath"));
-    edTieTo = lineEdit(QStringLiteral("edTieTo"));
-    edMainLang = lineEdit(QStringLiteral("edMainLang"));
+    edBasexRest = named<QLineEdit>(QStringLiteral("edBasexRest"));
+    edTableName = named<QLineEdit>(QStringLiteral("edTableName"));
+    edLemmaXPath = named<QLineEdit>(QStringLiteral("edLemmaXPath"));
+    edTieTo = named<QLineEdit>(QStringLiteral("edTieTo"));
+    edMainLang = named<QLineEdit>(QStringLiteral("edMainLang"));
     f->addRow(QStringLiteral("BaseX REST (F2)"), edBasexRest);
     f->addRow(QStringLiteral("Table name (F2)"), edTableName);
     f->addRow(QStringLiteral("Lemma XPath"), edLemmaXPath);
     f->addRow(QStringLiteral("Main language"), edMainLang);
     f->addRow(QStringLiteral("Tie to editors"), edTieTo);
-    edContentType = lineEdit(QStringLiteral("edContentType"));
-    edTransferEncoding = lineEdit(QStringLiteral("edTransferEncoding"));
+    edContentType = named<QLineEdit>(QStringLiteral("edContentType"));
+    edTransferEncoding = named<QLineEdit>(QStringLiteral("edTransferEncoding"));
     f->addRow(QStringLiteral("Content type (F2)"), edContentType);
     f->addRow(QStringLiteral("Transfer encoding (F2)"), edTransferEncoding);
     for (QLineEdit* e : {edContentType, edTransferEncoding})
@@ -474,8 +434,7 @@ QWidget* TfrEditor::buildHeaderPage()
 
 QWidget* TfrEditor::buildKeysPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsKeys"));
+    auto* page = named<QWidget>(QStringLiteral("tsKeys"));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
     smKeyTranslations = memo(QStringLiteral("smKeyTranslations"));
