@@ -64,12 +64,23 @@ struct PageWithMenu {
     QMenu* menu;
 };
 
-PageWithMenu pageWithMenu(const QString& pageName, const QString& caption, const QString& menuName)
+// A configuration page named pageName and its vertical layout.
+struct Page {
+    QWidget* page;
+    QVBoxLayout* layout;
+};
+
+Page configPage(const QString& pageName)
 {
-    auto* page = new QWidget;
-    page->setObjectName(pageName);
+    auto* page = named<QWidget>(pageName);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
+    return {page, v};
+}
+
+PageWithMenu pageWithMenu(const QString& pageName, const QString& caption, const QString& menuName)
+{
+    auto [page, v] = configPage(pageName);
     auto* bar = new QHBoxLayout;
     auto* menuButton = new QToolButton;
     menuButton->setText(caption);
@@ -363,9 +374,7 @@ QWidget* TfrEditor::buildProfilePage()
 
 QWidget* TfrEditor::buildTemplatesPage()
 {
-    auto* page = named<QWidget>(QStringLiteral("tsQueryTemplates"));
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
+    auto [page, v] = configPage(QStringLiteral("tsQueryTemplates"));
     addButtonBar(this, v, new QHBoxLayout,
                  {{QStringLiteral("Redo profile"), QStringLiteral("btRedoProfile"), [this] { reDoProfile(false); }},
                   {QStringLiteral("Save profile"), QStringLiteral("btSaveProfile"), [this] { saveProfile(); }}});
@@ -434,9 +443,7 @@ QWidget* TfrEditor::buildHeaderPage()
 
 QWidget* TfrEditor::buildKeysPage()
 {
-    auto* page = named<QWidget>(QStringLiteral("tsKeys"));
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
+    auto [page, v] = configPage(QStringLiteral("tsKeys"));
     smKeyTranslations = memo(QStringLiteral("smKeyTranslations"));
     smKeyTranslations->setToolTip(QStringLiteral("key=value per line; //xml:lang=code starts the keys of a language"));
     v->addWidget(smKeyTranslations, 1);
