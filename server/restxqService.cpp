@@ -1,4 +1,5 @@
 #include "restxqService.h"
+#include "xmlBodyCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,6 +253,9 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             if (req.body.isEmpty()) {
                 bindings << BasexBinding{var, QByteArray(), QStringLiteral("empty-sequence()")};
             } else if (ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml")) {
+                const QString refused = refusedXmlBody(req.body);
+                if (!refused.isEmpty())
+                    return HttpResponse::text(400, refused + QLatin1Char('\n'));
                 QByteArray b = req.body;
                 b.removeIf([](char c) { return c == 0; });
                 bindings << BasexBinding{var, b, QStringLiteral("document-node()")};

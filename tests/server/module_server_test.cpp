@@ -1,5 +1,6 @@
 // The server module (templates/basex/rest.xqm) through HTTP on a private server: records,
 // versions, locks, users, queries, validation, bulk loading and statistics.
+#include "dictRequests.h"
 #include "testServer.h"
 
 #include <QCryptographicHash>
@@ -48,28 +49,6 @@ std::optional<QList<Element>> elementsOf(const QByteArray& xml, const QString& n
     return out;
 }
 
-QByteArray hashOf(const QString& password)
-{
-    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex().toUpper();
-}
-
-TestHeaders autho(const QString& user, const QString& password, const QByteArray& contentType = "text/*")
-{
-    TestHeaders h{{"autho", user.toUtf8() + ':' + hashOf(password)}};
-    if (!contentType.isEmpty())
-        h.append({"Content-Type", contentType});
-    return h;
-}
-
-QByteArray entry(const QString& id, const QString& orth, const QString& pos = QStringLiteral("noun"))
-{
-    return QStringLiteral("<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"%1\"><form type=\"lemma\">"
-                          "<orth xml:lang=\"fa-Latn-x-dmg\">%2</orth></form> <gramGrp><gram type=\"pos\">%3</gram>"
-                          "</gramGrp></entry>")
-        .arg(id, orth, pos)
-        .toUtf8();
-}
-
 class ModuleTest : public ::testing::Test {
 protected:
     TestServer& srv = TestServer::instance();
@@ -84,12 +63,7 @@ protected:
 
     void addUser(const QString& dict, const QString& name, const QString& pw, const QString& type = {})
     {
-        const QString typeAttr = type.isEmpty() ? QString() : QStringLiteral(" type=\"%1\"").arg(type);
-        const auto r = asAdmin("POST", "/vrn_users",
-                               QStringLiteral("<user name=\"%1\" dict=\"%2\"%3 pw=\"%4\" dt=\"2026-12-13T08:00:00\"/>")
-                                   .arg(name, dict, typeAttr, QString::fromLatin1(hashOf(pw)))
-                                   .toUtf8());
-        ASSERT_TRUE(r.status == 201 || r.status == 200) << r.status << " " << r.text().toStdString();
+        ASSERT_TRUE(addDictUser(srv, dict, name, pw, type));
     }
 
     // A dictionary with an administrator "ed" (su) and an editor "bob".
@@ -492,10 +466,10 @@ TEST_F(ModuleTest, ResultListsCarryDisplayTextsFromTheSelector)
     EXPECT_EQ(e1.text, QStringLiteral("ḫāna خانه [noun] house’s"));
     EXPECT_EQ(rs->at(1).text, "");  // nothing of the selector found: the client shows [d2]
 
-    // an invalid XPath in the selector gives empty texts, not a failed query
+    // a selector that is not a path answers 400 with the reason
     r = query("dsp", q, "//tei:orth[", "x");
-    ASSERT_EQ(r.status, 200);
-    EXPECT_EQ(resultIds(r.body), QStringList({"d1", "d2"}));
+    EXPECT_EQ(r.status, 400);
+    EXPECT_TRUE(r.text().startsWith("invalid result selector")) << r.text().toStdString();
 }
 
 TEST_F(ModuleTest, QueriesMayOnlyReadTheirDictionary)

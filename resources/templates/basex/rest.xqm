@@ -75,7 +75,7 @@ declare function vrn:fail($status as xs:integer, $text as xs:string) as empty-se
 
 (:~ Refuses names that are not plain database names. :)
 declare function vrn:check-name($name as xs:string) as xs:string {
-  if (matches($name, '^[\p{L}\p{N}_.\-]+$') and not(starts-with($name, '.')))
+  if (matches($name, '^[\p{L}\p{N}_.\-]+$') and not(starts-with($name, '.')) and not(starts-with($name, 'vrn__')))
   then $name
   else vrn:fail(400, 'invalid dictionary name: ' || $name)
 };
@@ -93,6 +93,21 @@ declare function vrn:base($name as xs:string) as xs:string {
 
 declare function vrn:companion($name as xs:string) as xs:string? {
   if (matches($name, '__(hist|lcks|prof|skel)$')) then replace($name, '^.*(__(hist|lcks|prof|skel))$', '$1') else ()
+};
+
+(:~ Whether a record address or body is the dictionary's profile, which only an "su" may
+ : write: its entry style and query templates run in every colleague's client. :)
+declare function vrn:is-profile($dict as xs:string, $type as xs:string, $id as xs:string*) as xs:boolean {
+  $type = 'profile' or vrn:companion($dict) = '__prof' or $id = 'dictProfile'
+};
+
+(:~ Refuses record writes (create, update, delete) to companion databases other than the
+ : profile's, except the header frame (D__skel) for creating and updating. :)
+declare function vrn:check-write-target($dict as xs:string, $verb as xs:string) as xs:boolean {
+  let $c := vrn:companion($dict)
+  return
+    if (empty($c) or $c = '__prof' or ($c = '__skel' and $verb != 'deleted')) then true()
+    else vrn:fail(400, 'records cannot be ' || $verb || ' in ' || $dict)
 };
 
 (:~ The entry databases of a dictionary: D itself when it exists, and D_1, D_2, ... in order. :)
@@ -184,8 +199,45 @@ declare function vrn:body-element($body as item()*) as element() {
       let $t := vrn:body-text($body)
       return
         if (normalize-space($t) = '') then vrn:fail(400, 'empty body')
-        else try { parse-xml($t)/* } catch * { vrn:fail(400, 'body is not well-formed XML: ' || vrn:parse-message($err:description)) }
+        else try { vrn:parse($t)/* } catch vrn:refused { vrn:fail(400, $err:description) }
+          catch * { vrn:fail(400, 'body is not well-formed XML: ' || vrn:parse-message($err:description)) }
   return if (count($e) = 1) then $e else vrn:fail(400, 'body must hold one element')
+};
+
+(:~
+ : Parses XML text from a request. The parser would resolve entities declared in a document
+ : type declaration (server files, URLs) and process XInclude, so both are refused before it
+ : sees the text; a declared encoding other than UTF-8 could hide them from this check.
+ : Raises vrn:refused with the reason.
+ :)
+declare function vrn:parse($t as xs:string) as document-node() {
+  let $enc := lower-case(string(analyze-string(substring($t, 1, 200),
+    '^\s*<\?xml[^?]*encoding\s*=\s*["'']([^"'']*)["'']')//*:group[@nr = 1]))
+  return
+    if (contains($t, '<!DOCTYPE')) then error(xs:QName('vrn:refused'), 'document type declarations are not accepted')
+    else if (contains(vrn:char-refs($t), 'XInclude')) then error(xs:QName('vrn:refused'), 'XInclude is not accepted')
+    else if (not($enc = ('', 'utf-8', 'utf8'))) then error(xs:QName('vrn:refused'), 'request bodies must be UTF-8 XML')
+    else parse-xml($t)
+};
+
+(:~ A text with its numeric character references replaced by their characters. :)
+declare function vrn:char-refs($t as xs:string) as xs:string {
+  if (not(contains($t, '&amp;#'))) then $t
+  else string-join(
+    for $part in analyze-string($t, '&amp;#(x[0-9a-fA-F]+|[0-9]+);')/*
+    return
+      if ($part/self::*:match) then
+        let $n := string($part/*:group)
+        let $cp := if (starts-with($n, 'x')) then vrn:hex(substring($n, 2)) else xs:integer($n)
+        return if ($cp gt 0 and $cp lt 1114112) then codepoints-to-string($cp) else ''
+      else string($part)
+  )
+};
+
+declare function vrn:hex($h as xs:string) as xs:integer {
+  fold-left(string-to-codepoints(lower-case($h)), 0, function($n, $c) {
+    $n * 16 + (if ($c ge 97) then $c - 87 else $c - 48)
+  })
 };
 
 (:~ A parser message without the name of the file the parser was called from. :)
@@ -280,7 +332,8 @@ function vrn:get-record($dict as xs:string, $type as xs:string, $id as xs:string
   let $u := vrn:dict-user($autho, $base)
   where vrn:granted($u, $base, false())
   let $rec :=
-    if (vrn:companion($dict) = '__hist') then vrn:latest-version($dict, vrn:check-id($id), ())
+    if (vrn:companion($dict) = '__lcks') then vrn:fail(400, 'records cannot be read from ' || $dict)
+    else if (vrn:companion($dict) = '__hist') then vrn:latest-version($dict, vrn:check-id($id), ())
     else vrn:find-record($dict, $type, vrn:check-id($id))
   return if ($rec) then $rec else vrn:fail(404, 'no record ' || $type || '/' || $id || ' in ' || $dict)
 };
@@ -316,13 +369,13 @@ declare
 function vrn:create-record($dict as xs:string, $type as xs:string, $body as item()*, $autho as xs:string*) {
   let $base := vrn:base($dict)
   let $u := vrn:dict-user($autho, $base)
-  where vrn:granted($u, $base, false())
+  where vrn:granted($u, $base, false()) and vrn:check-write-target($dict, 'created')
   let $rec := vrn:body-element($body)
   let $id := vrn:check-id(string($rec/@xml:id))
+  where vrn:granted($u, $base, vrn:is-profile($dict, $type, $id))
   let $dbs := vrn:record-dbs($dict, $type)
   return
-    if (vrn:companion($dict) = ('__hist', '__lcks')) then vrn:fail(400, 'records cannot be created in ' || $dict)
-    else if ($type = 'header') then vrn:fail(400, 'use PUT for the header')
+    if ($type = 'header') then vrn:fail(400, 'use PUT for the header')
     else if (exists(vrn:find($dbs, $id))) then vrn:fail(409, 'id exists: ' || $id)
     else (
       if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
@@ -394,11 +447,11 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
     $autho as xs:string*) {
   let $base := vrn:base($dict)
   let $u := vrn:dict-user($autho, $base)
-  where vrn:granted($u, $base, $type = 'profile' or vrn:companion($dict) = '__prof')
+  where vrn:granted($u, $base, false()) and vrn:check-write-target($dict, 'changed')
   let $rec := vrn:body-element($body)
+  where vrn:granted($u, $base, vrn:is-profile($dict, $type, ($id, string($rec/@xml:id))))
   return
-    if (vrn:companion($dict) = ('__hist', '__lcks')) then vrn:fail(400, 'records cannot be changed in ' || $dict)
-    else if ($type = 'header') then vrn:put-header($base, $rec, $u)
+    if ($type = 'header') then vrn:put-header($base, $rec, $u)
     else
       let $id := vrn:check-id($id)
       let $old := vrn:find(vrn:record-dbs($dict, $type), $id)[1]
@@ -441,9 +494,9 @@ declare
 function vrn:delete-record($dict as xs:string, $type as xs:string, $id as xs:string, $autho as xs:string*) {
   let $base := vrn:base($dict)
   let $u := vrn:dict-user($autho, $base)
-  where vrn:granted($u, $base, $type = 'profile')
+  where vrn:granted($u, $base, vrn:is-profile($dict, $type, $id)) and vrn:check-write-target($dict, 'deleted')
   let $id := vrn:check-id($id)
-  let $old := if (vrn:companion($dict) = ('__hist', '__lcks') or $type = 'header') then ()
+  let $old := if ($type = 'header') then ()
               else vrn:of-type(vrn:find(vrn:record-dbs($dict, $type), $id), $type)[1]
   let $lock := vrn:foreign-lock($base, $id, $u/@name)
   return
@@ -651,8 +704,13 @@ declare variable $vrn:DENIED-PLAN := ('Closure', 'FnFunctionLookup', 'FuncItem',
  : users or other databases. Raises vrn:denied or vrn:syntax, else returns the text.
  :)
 declare function vrn:check-query($text as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string {
+  (: the parser loads imported modules and schemas from their locations (files, URLs) while it
+     parses, so imports are refused on the text, before the parser sees it; a keyword cannot
+     be escaped, only separated by blanks or comments :)
+  let $imports := matches($text, '(^|[^\p{L}\p{N}_\-.:$])import([^\p{L}\p{N}_\-.:].*)?[^\p{L}\p{N}_\-.:$](module|schema)([^\p{L}\p{N}_\-.:]|$)', 's')
   let $plan :=
-    try { xquery:parse($text, map { 'compile': false(), 'plan': true() }) }
+    if ($imports) then error(xs:QName('vrn:denied'), 'imports of modules and schemas are not allowed')
+    else try { xquery:parse($text, map { 'compile': false(), 'plan': true() }) }
     catch * { error(xs:QName('vrn:syntax'), $err:description) }
   let $bad := (
     $plan//*[local-name() = $vrn:DENIED-PLAN],
@@ -673,7 +731,7 @@ declare function vrn:allowed-access($call as element(), $parts as xs:string*) as
   let $arg := $call/*[1]
   let $name := replace(replace(string($arg), '^/+', ''), '/.*$', '')
   return $call/@name = ('collection', 'doc', 'doc-available')[$arg/self::Str]
-    and $name = $parts
+    and $name = $parts and not(matches(string($arg), '(^|/)\.\.?(/|$)|\\|:'))
   or matches($call/@name, '^(db|ft|index):') and $arg/self::Str and string($arg) = $parts
     and not($call/@name = ('db:system', 'db:backups', 'db:list', 'db:list-details', 'db:info'))
     and $call/@name != 'ft:tokenize'
@@ -745,7 +803,8 @@ function vrn:query($dict as xs:string, $q as xs:string*, $resSel as xs:string*, 
         for $r at $i in $recs
         return <result type="{ local-name($r) }" id="{ $r/@xml:id }" dict="{ $base }">{ $display[$i] }</result>
       }</results>
-    } catch * { vrn:query-error($err:code, $err:description) }
+    } catch rest:error { error($err:code, $err:description, $err:value) }
+      catch * { vrn:query-error($err:code, $err:description) }
 };
 
 (:~ Complete-records query: the records the hits belong to, inside a results element. :)
@@ -771,9 +830,13 @@ function vrn:complete-records($dict as xs:string, $q as xs:string*, $autho as xs
  : parentheses and quotes); a piece in double quotes is literal text, any other piece an XPath
  : evaluated on the record as a document of its own, of whose first hit the text is taken.
  : "{langid}" (and "langid," as the client sends it) stand for the language label.
+ : The selector comes from the request, so its paths are held to a small grammar (see
+ : vrn:selector-path) and rebuilt from their tokens before they are evaluated: nothing in them
+ : can name a database, a file, a variable or a function outside that grammar.
  :)
 declare function vrn:display-texts($recs as element()*, $resSel as xs:string, $langid as xs:string) as xs:string* {
   if (normalize-space($resSel) = '' or empty($recs)) then $recs ! ''
+  else if (not(matches($langid, '^[\p{L}\p{N}_.\-]*$'))) then vrn:fail(400, 'invalid langid: ' || $langid)
   else
     let $sel := replace(replace(replace($resSel, '[\r\n]', ''), '\{langid\}', $langid, 'q'), 'langid,', $langid, 'q')
     let $sel := replace(replace($sel, '(^|[/\s])concat\(', '$1'), '^[\s)/]+|[\s)/]+$', '')
@@ -783,24 +846,69 @@ declare function vrn:display-texts($recs as element()*, $resSel as xs:string, $l
       let $t := normalize-space($p)
       return
         if ($t = '') then ()
-        else if (starts-with($t, '"')) then '"' || replace(replace($t, '"', ''), '&amp;', '&amp;amp;') || '"'
+        else if (starts-with($t, '"')) then vrn:xq-literal(replace($t, '"', ''))
         else
           let $lead := string(analyze-string($p, '^[\[\]\(\)\s:,;]+')/*:match[1])
           let $path := normalize-space(substring($p, string-length($lead) + 1))
           return (
-            if ($lead != '') then '"' || $lead || '"' else (),
+            if ($lead != '') then vrn:xq-literal($lead) else (),
             if ($path != '' and not(matches($path, '^[\[\]\(\)]+$')))
-            then 'string(($d/*/(' || $path || '))[1])'
-            else if ($path != '') then '"' || $path || '"' else ()
+            then 'string(($d/*/(' || vrn:selector-path($path) || '))[1])'
+            else if ($path != '') then vrn:xq-literal($path) else ()
           )
     let $query :=
       'declare namespace tei = "http://www.tei-c.org/ns/1.0"; declare namespace mds = "http://www.loc.gov/mods/v3";' ||
       'declare variable $recs external; for $r in $recs let $d := document { $r } return string-join((' ||
       string-join($exprs, ', ') || '), "")'
     let $texts := try {
-      xquery:eval($query, map { 'recs': $recs }, map { 'permission': 'none', 'timeout': $vrn:DISPLAY-TIMEOUT })
-    } catch * { $recs ! '' }
+      xquery:eval($query, map { 'recs': $recs }, map { 'timeout': $vrn:DISPLAY-TIMEOUT })
+    } catch err:XPST0003 { vrn:fail(400, 'invalid result selector: ' || $resSel || ' (not a well-formed path)') }
+      catch * { $recs ! '' }
     return $texts ! vrn:clean-display(.)
+};
+
+(:~ A text as an XQuery string literal. :)
+declare function vrn:xq-literal($s as xs:string) as xs:string {
+  '"' || replace(replace($s, '&amp;', '&amp;amp;'), '"', '&amp;quot;') || '"'
+};
+
+(:~ Functions a selector path may call. :)
+declare variable $vrn:SELECTOR-FUNCTIONS := ('text', 'node', 'not', 'contains', 'starts-with', 'ends-with',
+  'normalize-space', 'string', 'lower-case', 'upper-case', 'position', 'last');
+
+(:~
+ : Checks an XPath of a result selector and returns it rebuilt from its tokens. Allowed: steps
+ : with / and //, names with the prefixes tei, mds and xml or any prefix (*), @ for attributes, . and ..,
+ : predicates in [] with string and number literals, = != and or, parentheses, commas and the
+ : functions of $vrn:SELECTOR-FUNCTIONS. Anything else (variables, braces, axes, other
+ : functions, comments) ends the request with 400.
+ :)
+declare function vrn:selector-path($path as xs:string) as xs:string {
+  let $name := '[\p{L}_][\p{L}\p{N}_\-.]*'
+  let $re := string-join((
+    '\s+', '"[^"]*"', "'[^']*'", '\d+(\.\d+)?', '//', '/', '\.\.', '\.', '@', '\[', '\]', '\(', '\)', '!=', '=', ',',
+    '\*:' || $name, $name || ':\*', $name || ':' || $name, $name, '\*'), '|')
+  let $parts := analyze-string($path, $re)/*
+  let $tokens := $parts[self::*:match][normalize-space(.) != ''] ! string(.)
+  let $bad := (
+    $parts[self::*:non-match]/string(),
+    for $t at $i in $tokens
+    let $next := $tokens[$i + 1]
+    return
+      if (matches($t, '^' || $name || ':' || $name || '$') and not(substring-before($t, ':') = ('tei', 'mds', 'xml')))
+      then $t
+      else if ($next = '(' and matches($t, '^[\p{L}_]') and not($t = $vrn:SELECTOR-FUNCTIONS)) then $t || '('
+      else ()
+  )
+  return
+    if (exists($bad)) then
+      vrn:fail(400, 'invalid result selector: ' || $path || ' (' || $bad[1] || ' is not allowed; use paths with ' ||
+        'tei:, mds: or xml: names, @attributes and [predicates] with literals)')
+    else string-join(
+      for $t at $i in $tokens
+      let $sep := if ($i > 1 and matches($tokens[$i - 1], '[\p{L}\p{N}_.\-*]$') and matches($t, '^[\p{L}\p{N}_.*]')) then ' ' else ''
+      return $sep || (if (matches($t, '^["'']')) then vrn:xq-literal(substring($t, 2, string-length($t) - 2)) else $t)
+    )
 };
 
 (:~ Splits a result selector at commas that stand outside parentheses and quotes. :)
@@ -851,7 +959,8 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
     if (not($known)) then vrn:fail(401, 'denied: no valid autho')
     else
       let $text := vrn:body-text($body)
-      let $doc := try { parse-xml($text) } catch * { vrn:parse-message($err:description) }
+      let $doc := try { vrn:parse($text) } catch vrn:refused { vrn:fail(400, $err:description) }
+                  catch * { vrn:parse-message($err:description) }
       return
         if ($doc instance of xs:string) then 'not well-formed: ' || $doc
         else string-join(
