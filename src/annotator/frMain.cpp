@@ -8,6 +8,7 @@
 #include "scanDocument.h"
 #include "scanFiles.h"
 #include "scanNames.h"
+#include "scanRename.h"
 #include "winutil.h"
 
 #include <QCheckBox>
@@ -306,6 +307,8 @@ bool TfrMain::goPrev()
 
 void TfrMain::createDocument()
 {
+    if (!metafile_->mayDiscardText())
+        return;
     metafile_->setDocument(createDocumentText(listedFiles()),
                            newDocumentName(metafile_->edFilename->text(), folder()));
     metafile_->show();
@@ -324,14 +327,16 @@ void TfrMain::renameInFiles()
 
 void TfrMain::moveAndReport(const QStringList& files, const QStringList& names)
 {
-    const MoveResult r = moveFiles(folder(), files, names, [this](int i, int n) {
+    const RenameResult r = renameFiles(folder(), files, names, [this](int i, int n) {
         do_(sbMain, i, n);
         pm_();
     });
     readFolder();
-    const QString report = moveReport(r, int(files.size()));
+    QString report = renameReport(r, int(files.size()));
+    if (const int changed = metafile_->followRenames(r.renamed); changed > 0)
+        report += QStringLiteral(" The document now names the new files (%1 facs values); save it to keep them.").arg(changed);
     sbMain->showMessage(report);
-    if (r.skipped > 0 || r.failed > 0)
+    if (r.restored || r.taken > 0 || r.unnamed > 0 || r.missing > 0)
         emb_(report);
 }
 
@@ -531,6 +536,10 @@ void TfrMain::storeSettings()
 
 void TfrMain::closeEvent(QCloseEvent* e)
 {
+    if (!metafile_->mayDiscardText()) {
+        e->ignore();
+        return;
+    }
     storeSettings();
     viewer_->close();
     metafile_->close();

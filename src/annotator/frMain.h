@@ -87,7 +87,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Moves files to names in the folder, refreshes the list and reports skipped or failed moves.
+    // Renames files to names in the folder as a whole, refreshes the list, lets the document
+    // follow the new names and reports what was left out or undone.
     void moveAndReport(const QStringList& files, const QStringList& names);
     void buildFilesPage();
     void buildDocHandlerPage();

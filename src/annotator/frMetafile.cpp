@@ -159,7 +159,28 @@ void TfrMetafile::setIncMode(IncMode m)
 void TfrMetafile::setDocument(const QString& text, const QString& fn)
 {
     smMeta->setText(text);
+    savedText_ = smMeta->text();
     edFilename->setText(fn);
+}
+
+bool TfrMetafile::mayDiscardText()
+{
+    const QString question = discardQuestion(smMeta->text(), savedText_, edFilename->text());
+    return question.isEmpty() || yesNoDlg(question);
+}
+
+int TfrMetafile::followRenames(const QHash<QString, QString>& renamed)
+{
+    int changed = 0;
+    const QString text = ::followRenames(smMeta->text(), renamed, &changed);
+    if (changed > 0) {
+        int line = 0, index = 0;
+        smMeta->getCursorPosition(&line, &index);
+        smMeta->selectAll();
+        smMeta->replaceSelectedText(text);
+        smMeta->setCursorPosition(line, 0);
+    }
+    return changed;
 }
 
 bool TfrMetafile::loadStartDocument()
@@ -177,6 +198,7 @@ bool TfrMetafile::saveDoc()
     const QString fn = edFilename->text().trimmed();
     if (!sxd(smMeta->text(), fn))
         return false;
+    savedText_ = smMeta->text();
     emb_(QStringLiteral("Saved to ") + fn);
     return true;
 }
@@ -188,9 +210,12 @@ void TfrMetafile::chooseFile()
     const QString fn = ui::seam().openFileName(dir, QStringLiteral("XML (*.xml);;All files (*)"));
     if (fn.isEmpty() || !QFileInfo(fn).isFile())
         return;
-    edFilename->setText(fn);
-    if (QFileInfo(fn).absoluteFilePath() != QFileInfo(previous).absoluteFilePath())
-        smMeta->setText(lxd(fn));
+    if (QFileInfo(fn).absoluteFilePath() == QFileInfo(previous).absoluteFilePath()) {
+        edFilename->setText(fn);
+        return;
+    }
+    if (mayDiscardText())
+        setDocument(lxd(fn), fn);
 }
 
 void TfrMetafile::assignFromActPos()

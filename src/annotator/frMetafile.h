@@ -23,6 +23,11 @@ public:
 
     // Puts a new document into the editor under the file name fn (nothing is written yet).
     void setDocument(const QString& text, const QString& fn);
+    // Asks before unsaved text would be lost; true when the text may go.
+    bool mayDiscardText();
+    // Sets the facs values that name renamed files (old name -> new name) to the new names;
+    // returns how many were set. The text then waits to be saved.
+    int followRenames(const QHash<QString, QString>& renamed);
     // At start: opens the remembered file's folder's "XYZ.xml" when it exists.
     bool loadStartDocument();
     // "Save doc": writes the text to the file in "Filename " when it is well-formed.
@@ -65,6 +70,7 @@ protected:
 
 private:
     QPointer<TfrImage> viewer_;
+    QString savedText_; // the text as last loaded, saved or made
 };
 
 extern TfrMetafile* frMetafile;

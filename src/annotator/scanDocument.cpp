@@ -56,12 +56,16 @@ QString imageHtml(const QString& fullFileName, const QString& perc)
         + QStringLiteral("\"/>");
 }
 
-QString facsValue(const QString& line)
+namespace {
+
+const QRegularExpression& facsPattern()
 {
     static const QRegularExpression re(QStringLiteral("\\bfacs\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
-        return QString();
+    return re;
+}
+
+QString quotedValue(const QRegularExpressionMatch& m)
+{
     QString v = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
     v.replace(QLatin1String("&quot;"), QLatin1String("\""));
     v.replace(QLatin1String("&apos;"), QLatin1String("'"));
@@ -69,6 +73,45 @@ QString facsValue(const QString& line)
     v.replace(QLatin1String("&gt;"), QLatin1String(">"));
     v.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return v;
+}
+
+} // namespace
+
+QString facsValue(const QString& line)
+{
+    const QRegularExpressionMatch m = facsPattern().match(line);
+    return m.hasMatch() ? quotedValue(m) : QString();
+}
+
+QString followRenames(const QString& text, const QHash<QString, QString>& renamed, int* changed)
+{
+    int n = 0;
+    QString out;
+    qsizetype last = 0;
+    // All values are looked up in the old names at once, so a shift never renames a page twice.
+    for (auto it = facsPattern().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto hit = renamed.constFind(quotedValue(m));
+        if (hit == renamed.constEnd())
+            continue;
+        const int group = m.captured(1).isNull() ? 2 : 1;
+        out += QStringView(text).mid(last, m.capturedStart(group) - last);
+        out += group == 1 ? attr(*hit) : attr(*hit).replace(QLatin1Char('\''), QLatin1String("&apos;"));
+        last = m.capturedEnd(group);
+        ++n;
+    }
+    out += QStringView(text).mid(last);
+    if (changed)
+        *changed = n;
+    return out;
+}
+
+QString discardQuestion(const QString& text, const QString& savedText, const QString& fileName)
+{
+    if (text == savedText)
+        return QString();
+    const QString name = fileName.trimmed().isEmpty() ? QStringLiteral("The document") : QStringLiteral("The document ") + fileName.trimmed();
+    return name + QStringLiteral(" has unsaved changes. Discard them?");
 }
 
 int lineContaining(const QString& text, const QString& s)

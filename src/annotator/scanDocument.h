@@ -1,6 +1,7 @@
 #pragma once
 // The TEI document that lists scanned pages, and the small text rules of the windows that show
 // images and edit that document.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,14 @@ QString imageHtml(const QString& fullFileName, const QString& perc);
 
 // The value of the facs attribute on a line, empty when the line has none.
 QString facsValue(const QString& line);
+
+// text with every facs value that names a renamed file (old name -> new name) set to the new
+// name; *changed is the number of values set.
+QString followRenames(const QString& text, const QHash<QString, QString>& renamed, int* changed = nullptr);
+
+// The question to ask before the document text is replaced or dropped; empty when the text is
+// still the one last loaded, saved or made, so nothing typed would be lost.
+QString discardQuestion(const QString& text, const QString& savedText, const QString& fileName);
 
 // The 0-based number of the first line of text that contains s; -1 when none (or s is empty).
 int lineContaining(const QString& text, const QString& s);

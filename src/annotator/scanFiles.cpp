@@ -24,32 +24,6 @@ QString canonicalOrAbsolute(const QString& fn)
 
 } // namespace
 
-MoveResult moveFiles(const QString& folder, const QStringList& files, const QStringList& newNames,
-                     const std::function<void(int, int)>& progress)
-{
-    MoveResult r;
-    const QDir dir(folder);
-    const int n = int(qMin(files.size(), newNames.size()));
-    for (int i = 0; i < n; ++i) {
-        const QString from = dir.absoluteFilePath(files[i]);
-        const QString to = dir.absoluteFilePath(newNames[i]);
-        if (newNames[i].trimmed().isEmpty()) {
-            ++r.skipped;
-        } else if (canonicalOrAbsolute(from) == canonicalOrAbsolute(to)) {
-            ++r.done;
-        } else if (QFileInfo::exists(to)) {
-            ++r.skipped;
-        } else if (QFile::rename(from, to)) {
-            ++r.done;
-        } else {
-            ++r.failed;
-        }
-        if (progress)
-            progress(i + 1, n);
-    }
-    return r;
-}
-
 CopyResult copyFiles(const QStringList& sources, const QStringList& targets,
                      const std::function<void(int, int)>& progress)
 {
@@ -75,16 +49,6 @@ CopyResult copyFiles(const QStringList& sources, const QStringList& targets,
             progress(i + 1, n);
     }
     return r;
-}
-
-QString moveReport(const MoveResult& r, int total)
-{
-    QString s = QStringLiteral("Renamed %1 of %2 files.").arg(r.done).arg(total);
-    if (r.skipped > 0)
-        s += QStringLiteral(" %1 skipped: the new name belongs to another file.").arg(r.skipped);
-    if (r.failed > 0)
-        s += QStringLiteral(" %1 could not be moved.").arg(r.failed);
-    return s;
 }
 
 QString copyReport(const CopyResult& r, int total)

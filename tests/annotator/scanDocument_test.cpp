@@ -113,3 +113,24 @@ TEST(ScanDocument, AssignFromPosFillsEveryLineFromTheStart)
     EXPECT_EQ(assignFromPos(lines, 0, QStringLiteral("//nothing"), QStringLiteral("1"), IncMode::ByOne), lines);
     EXPECT_EQ(assignFromPos(lines, 0, QStringLiteral("//[bad"), QStringLiteral("1"), IncMode::ByOne), lines);
 }
+
+TEST(ScanDocument, FacsValuesFollowRenamedFiles)
+{
+    // A shift: every value is looked up among the old names once, never renamed twice.
+    const QHash<QString, QString> renamed{{"p1.jpg", "p2.jpg"}, {"p2.jpg", "p3.jpg"}, {"a&b.jpg", "it's.jpg"}};
+    const QString text = QStringLiteral("<ab><pb n=\"1\" facs=\"p1.jpg\"/></ab>\r\n<ab><pb facs = 'p2.jpg' n=\"2\"/></ab>\r\n"
+                                        "<pb facs=\"a&amp;b.jpg\"/><pb facs='a&amp;b.jpg'/><pb facs=\"p9.jpg\"/> p1.jpg");
+    int changed = -1;
+    EXPECT_EQ(followRenames(text, renamed, &changed),
+              QStringLiteral("<ab><pb n=\"1\" facs=\"p2.jpg\"/></ab>\r\n<ab><pb facs = 'p3.jpg' n=\"2\"/></ab>\r\n"
+                             "<pb facs=\"it's.jpg\"/><pb facs='it&apos;s.jpg'/><pb facs=\"p9.jpg\"/> p1.jpg"));
+    EXPECT_EQ(changed, 4);
+    EXPECT_EQ(followRenames(text, {}, &changed), text);
+    EXPECT_EQ(changed, 0);
+
+    EXPECT_EQ(discardQuestion(QStringLiteral("<a/>"), QStringLiteral("<a/>"), QStringLiteral("/t/ABC.xml")), QString());
+    EXPECT_EQ(discardQuestion(QStringLiteral("<a/>x"), QStringLiteral("<a/>"), QStringLiteral("/t/ABC.xml")),
+              QStringLiteral("The document /t/ABC.xml has unsaved changes. Discard them?"));
+    EXPECT_EQ(discardQuestion(QStringLiteral("x"), QString(), QStringLiteral(" ")),
+              QStringLiteral("The document has unsaved changes. Discard them?"));
+}

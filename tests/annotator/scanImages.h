@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QSet>
 #include <QStringList>
@@ -32,6 +33,18 @@ inline QSet<QByteArray> folderDigests(const QString& folder)
         QFile f(QDir(folder).filePath(fn));
         f.open(QIODevice::ReadOnly);
         out.insert(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+// Name -> digest of every file in folder: where each image is after a rename.
+inline QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& fn : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(QDir(folder).filePath(fn));
+        f.open(QIODevice::ReadOnly);
+        out.insert(fn, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
     }
     return out;
 }

@@ -46,6 +46,13 @@ struct Scanlet {
     }
 };
 
+void writeFile(const QString& fn, const QByteArray& bytes)
+{
+    QFile f(fn);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 class ScanletWindows : public ::testing::Test {
 protected:
     void SetUp() override { scriptedUi().reset(); }
@@ -86,8 +93,8 @@ TEST_F(ScanletWindows, RenameInFilesNumbersTheFolderAndNeverLosesAnImage)
         EXPECT_EQ(folderDigests(dir), before);
         EXPECT_EQ(scriptedUi().messages.size(), c.reported ? 1 : 0);
         if (c.reported) {
-            EXPECT_TRUE(scriptedUi().messages.value(0).contains(QStringLiteral("2 skipped")));
-            EXPECT_TRUE(s.main->sbMain->currentMessage().contains(QStringLiteral("2 skipped")));
+            EXPECT_TRUE(scriptedUi().messages.value(0).contains(QStringLiteral("2 left as they are")));
+            EXPECT_TRUE(s.main->sbMain->currentMessage().contains(QStringLiteral("2 left as they are")));
         }
     }
     // The inverted order gives the first file the highest number.
@@ -105,6 +112,96 @@ TEST_F(ScanletWindows, RenameInFilesNumbersTheFolderAndNeverLosesAnImage)
     s.main->btRename->click();
     QFile::remove(dir + "/p001.jpg");
     EXPECT_EQ(folderDigests(dir), firstOnly);
+}
+
+TEST_F(ScanletWindows, ShiftAndReversalOfANumberedFolderMoveEveryImageAndTheDocumentFollows)
+{
+    const QStringList scans{"scan_001.jpg", "scan_002.jpg", "scan_003.jpg", "scan_004.jpg", "scan_005.jpg"};
+    struct Case {
+        const char* countFrom;
+        bool invert;
+        QStringList expected; // the new name of each scan, in list order
+        const char* followed;
+    };
+    const Case cases[] = {
+        {"2", false, {"scan_002.jpg", "scan_003.jpg", "scan_004.jpg", "scan_005.jpg", "scan_006.jpg"}, "(5 facs values)"},
+        {"0", true, {"scan_005.jpg", "scan_004.jpg", "scan_003.jpg", "scan_002.jpg", "scan_001.jpg"}, "(4 facs values)"},
+    };
+    for (const Case& c : cases) {
+        scriptedUi().reset();
+        const QString dir = makeTempDir();
+        makeJpegs(dir, scans);
+        const QMap<QString, QByteArray> before = folderContents(dir);
+        Scanlet s;
+        s.main->setFolder(dir);
+        s.main->btCreateDoc->click();
+        s.main->edTemplate->setText(QStringLiteral("scan_{rn,3}.jpg"));
+        s.main->edCountFrom->setText(QString::fromLatin1(c.countFrom));
+        s.main->cbInvert->setChecked(c.invert);
+        s.main->btRename->click();
+
+        QMap<QString, QByteArray> expected;
+        for (int i = 0; i < scans.size(); ++i)
+            expected.insert(c.expected[i], before.value(scans[i]));
+        EXPECT_EQ(folderContents(dir), expected) << c.countFrom;
+        EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+        EXPECT_EQ(s.listed().size(), 5);
+        // Each page line still names its own image.
+        EXPECT_EQ(s.meta->text(), createDocumentText(c.expected));
+        EXPECT_TRUE(s.main->sbMain->currentMessage().startsWith(QStringLiteral("Renamed 5 of 5 files.")));
+        EXPECT_TRUE(s.main->sbMain->currentMessage().contains(QString::fromLatin1(c.followed)))
+            << s.main->sbMain->currentMessage().toStdString();
+        // The followed names are unsaved: closing asks, and No keeps the program open.
+        scriptedUi().answers.enqueue(false);
+        EXPECT_FALSE(s.main->close());
+        EXPECT_EQ(scriptedUi().questions.size(), 1);
+    }
+}
+
+TEST_F(ScanletWindows, UnsavedDocumentTextIsDroppedOnlyWhenTheUserSaysSo)
+{
+    const QString dir = makeTempDir();
+    makeJpegs(dir, {"p1.jpg", "p2.jpg"});
+    Scanlet s;
+    s.meta->edFilename->clear();
+    s.main->setFolder(dir);
+    s.main->show();
+    // A made document holds nothing typed: making it again asks nothing.
+    s.main->btCreateDoc->click();
+    s.main->btCreateDoc->click();
+    EXPECT_TRUE(scriptedUi().questions.isEmpty());
+
+    s.meta->smMeta->setCursorPosition(21, 0);
+    QTest::keyClicks(s.meta->smMeta, QStringLiteral("<!-- typed -->"));
+    const QString typed = s.meta->text();
+    const QString question = QStringLiteral("The document ") + QDir::toNativeSeparators(dir + "/ABC.xml")
+        + QStringLiteral(" has unsaved changes. Discard them?");
+
+    scriptedUi().answers.enqueue(false);
+    s.main->btCreateDoc->click();
+    EXPECT_EQ(s.meta->text(), typed);
+    scriptedUi().answers.enqueue(false);
+    EXPECT_FALSE(s.main->close());
+    EXPECT_TRUE(s.main->isVisible());
+    EXPECT_EQ(s.meta->text(), typed);
+    // Choosing another document asks too.
+    const QString other = dir + "/other.xml";
+    writeFile(other, "<TEI/>");
+    scriptedUi().fileNames.enqueue(other);
+    scriptedUi().answers.enqueue(false);
+    s.meta->chooseFile();
+    EXPECT_EQ(s.meta->text(), typed);
+    EXPECT_EQ(scriptedUi().questions, QStringList({question, question, question}));
+
+    // Saved text goes without a question; Yes lets typed text go.
+    s.meta->btSaveDoc->click();
+    s.main->btCreateDoc->click();
+    EXPECT_EQ(scriptedUi().questions.size(), 3);
+    EXPECT_EQ(s.meta->text(), createDocumentText({"p1.jpg", "p2.jpg"}));
+    QTest::keyClicks(s.meta->smMeta, QStringLiteral("x"));
+    scriptedUi().answers.enqueue(true);
+    EXPECT_TRUE(s.main->close());
+    EXPECT_EQ(scriptedUi().questions.size(), 4);
 }
 
 TEST_F(ScanletWindows, KeepExistingNumber)
@@ -203,10 +300,7 @@ TEST_F(ScanletWindows, SaveDocWritesOnlyWellFormedText)
 
     // Choosing another file loads it; choosing the same one keeps the text.
     const QString other = dir + "/other.xml";
-    QFile f(other);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<TEI><text>other</text></TEI>");
-    f.close();
+    writeFile(other, "<TEI><text>other</text></TEI>");
     scriptedUi().fileNames.enqueue(other);
     QTest::mouseDClick(s.meta->edFilename, Qt::LeftButton);
     EXPECT_EQ(s.meta->edFilename->text(), other);
@@ -336,10 +430,7 @@ TEST_F(ScanletWindows, SettingsAndPlacesAreRemembered)
 {
     const QString dir = makeTempDir();
     makeJpegs(dir, {"p1.jpg"});
-    QFile xyz(dir + "/XYZ.xml");
-    ASSERT_TRUE(xyz.open(QIODevice::WriteOnly));
-    xyz.write("<TEI><text>remembered</text></TEI>");
-    xyz.close();
+    writeFile(dir + "/XYZ.xml", "<TEI><text>remembered</text></TEI>");
     {
         Scanlet s;
         s.main->setFolder(dir);
