@@ -223,6 +223,7 @@ HttpResponse runQuery(PooledSession& s, const QString& db, const QString& path, 
     }
     HttpResponse r;
     if (p.operation == QLatin1String("command")) {
+        changed = true; // a command may open a database or set an option: not for the next request
         QByteArray result;
         QString info;
         if (!s->command(p.operand, &result, &info)) {

@@ -1,11 +1,15 @@
 #include "restxqService.h"
 #include "xmlBodyCheck.h"
 
+#include "httpServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
+
+#include <cstdio>
 
 namespace {
 const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
@@ -174,18 +178,54 @@ HttpResponse errorResponse(const Meta& m)
 }
 } // namespace
 
+RestxqService::RestxqService(const FrontContext& ctx)
+    : ctx_(ctx), registry_(ctx.webappDir),
+      accounts_(QStringLiteral("varnel-front-"), HttpLimits().workers, (ctx.requestTimeoutSec + 30) * 1000)
+{
+}
+
+bool RestxqService::prepare(QString* error)
+{
+    if (accounts_.ready())
+        return true;
+    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
+    if (!s) {
+        *error = s.error();
+        return false;
+    }
+    registry_.refresh(s.operator->(), true);
+    return accounts_.ensure(s.operator->(), error);
+}
+
 void RestxqService::warmUp()
 {
-    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
-    if (s)
-        registry_.refresh(s.operator->(), true);
+    QString error;
+    if (!prepare(&error))
+        std::fprintf(stderr, "varnel-server-front: RESTXQ accounts not ready: %s\n", qPrintable(error));
 }
 
 HttpResponse RestxqService::handle(const HttpRequest& req)
 {
-    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
-    if (!s)
+    QString error;
+    if (!prepare(&error))
+        return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(error));
+    // Every worker thread finds an account; the wait only matters while accounts rest.
+    AccountLease account(accounts_, ctx_.requestTimeoutSec * 1000);
+    if (!account)
+        return HttpResponse::text(503, QStringLiteral("The server is busy.\n"));
+    PooledSession s(*ctx_.pool, account.user(), account.password());
+    if (!s) {
+        if (s.loginResult() == BasexSession::LoginResult::Denied)
+            accounts_.reset(); // changed behind our back (a restored users file): set them up again
         return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(s.error()));
+    }
+    const HttpResponse r = route(req, s);
+    account.setBroken(s.broken());
+    return r;
+}
+
+HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
+{
     registry_.refresh(s.operator->());
     QStringList values;
     QString loadErrors;

@@ -56,6 +56,8 @@ public:
     QString error() const { return error_; }
     // The session had its options changed: close it instead of pooling it.
     void discard() { session_.reset(); }
+    // The session failed on the wire (it is not pooled again).
+    bool broken() const { return session_ && session_->broken(); }
 
 private:
     SessionPool& pool_;

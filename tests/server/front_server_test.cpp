@@ -1,6 +1,7 @@
 // The HTTP front against a real basexserver: REST, credentials, RESTXQ routing and binding,
 // static files, and what a hostile or broken client may send.
 #include "testEnv.h"
+#include "qstringPrinter.h"
 #include "testServer.h"
 
 #include <QDeadlineTimer>
@@ -98,6 +99,21 @@ TEST(FrontRest, MalformedXmlIsRefusedAndNothingStored)
     r = admin("GET", "/rest/frontbad2/frontbad2.xml");
     EXPECT_EQ(r.body.trimmed(), "<a/>");
     admin("DELETE", "/rest/frontbad2");
+}
+
+TEST(FrontRest, ACommandLeavesNothingForTheNextRequest)
+{
+    // sessions are pooled per user: an option set or a database opened by one request's command
+    // must not reach the next request of the same user
+    const QString before = QString::fromUtf8(server().adminQuery("db:option('chop')"));
+    ASSERT_EQ(server().adminCommand(before == "true" ? "SET CHOP false" : "SET CHOP true").length(), 0);
+    EXPECT_EQ(QString::fromUtf8(server().adminQuery("db:option('chop')")), before);
+    ASSERT_EQ(admin("PUT", "/rest/frontopen", "<opened/>", xmlType).status, 201);
+    server().adminCommand("OPEN frontopen");
+    int status = 0;
+    const QByteArray context = server().adminQuery("declare context item external := 'none'; string(name(/*))", &status);
+    EXPECT_NE(context, "opened") << status;
+    admin("DELETE", "/rest/frontopen");
 }
 
 TEST(FrontRest, BinaryRoundTrip)

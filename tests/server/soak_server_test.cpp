@@ -1,0 +1,83 @@
+// Several users at once on one dictionary: writers lock, read, update and unlock entries of their
+// own while readers query and read. No request may fail and no acknowledged update may be lost.
+// The users of the second test are numbered as the load driver names them (w1, r1).
+// SOAK_SECONDS changes how long the users work (default 12).
+#include "dictLoad.h"
+#include "qstringPrinter.h"
+#include "testServer.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+TEST(SoakTest, ConcurrentWritersAndReadersNeverFailAndLoseNothing)
+{
+    TestServer& srv = TestServer::instance();
+    ASSERT_TRUE(srv.ok()) << srv.error().toStdString();
+    DictLoadOptions o;
+    o.port = srv.port();
+    o.dict = QStringLiteral("soak");
+    o.writers = 3;
+    o.readers = 3;
+    o.entriesPerWriter = 4;
+    o.seconds = qEnvironmentVariableIntValue("SOAK_SECONDS") > 0 ? qEnvironmentVariableIntValue("SOAK_SECONDS") : 12;
+    const QString prepared = prepareDictLoad(o, srv.adminUser(), srv.adminPassword());
+    ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
+
+    const DictLoadResult r = runDictLoad(o);
+    std::printf("soak: %lld requests, %lld updates in %.1f s\n", qlonglong(r.requests), qlonglong(r.updates), r.seconds);
+    EXPECT_EQ(r.failures, 0) << r.failures << " of " << r.requests << " requests failed, first:\n"
+                             << r.failureTexts.join(QLatin1Char('\n')).toStdString();
+    // enough work to have overlapped: every writer got through several cycles
+    EXPECT_GE(r.updates, o.writers * 3) << r.requests << " requests";
+    const QStringList lost = verifyDictLoad(o, r);
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+}
+
+// A user query runs at read permission; while it runs, requests of other users must keep their
+// full rights (BaseX puts an eval's permission on the account that runs it).
+TEST(SoakTest, AQueryAtReadPermissionLowersNoOtherRequest)
+{
+    TestServer& srv = TestServer::instance();
+    ASSERT_TRUE(srv.ok()) << srv.error().toStdString();
+    DictLoadOptions o;
+    o.port = srv.port();
+    o.dict = QStringLiteral("overlap");
+    o.writers = 1;
+    o.readers = 1;
+    o.entriesPerWriter = 1;
+    const QString prepared = prepareDictLoad(o, srv.adminUser(), srv.adminPassword());
+    ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
+    const auto as = [](const char* user) {
+        const QByteArray hash = QCryptographicHash::hash(QByteArray("pw-") + user, QCryptographicHash::Sha256).toHex().toUpper();
+        return QList<QPair<QByteArray, QByteArray>>{{"autho", QByteArray(user) + ':' + hash}, {"Content-Type", "text/*"}};
+    };
+
+    QElapsedTimer t;
+    t.start();
+    qint64 slowDone = 0;
+    DictLoadReply slow;
+    std::thread reader([&] {
+        slow = dictLoadRequest(o.port, "GET", "/vrn/overlap?q=" + TestServer::encode("prof:sleep(8000)"), {}, as("r1"));
+        slowDone = t.elapsed();
+    });
+    QThread::msleep(1000);
+    // reads only: a write waits for the query anyway (an eval holds BaseX's global read lock)
+    const DictLoadReply read = dictLoadRequest(o.port, "GET", "/vrn/overlap/entry/w1e0", {}, as("w1"));
+    const DictLoadReply idcheck = dictLoadRequest(o.port, "GET", "/vrn_idcheck/overlap/w1e0", {}, as("w1"));
+    const qint64 othersDone = t.elapsed();
+    reader.join();
+    EXPECT_EQ(slow.status, 200) << slow.body.toStdString();
+    ASSERT_GT(slowDone, othersDone) << "the slow query ended before the other requests: nothing overlapped";
+    EXPECT_EQ(read.status, 200) << read.body.toStdString();
+    EXPECT_EQ(QString::fromUtf8(idcheck.body), "<result>1</result>") << idcheck.status;
+}
+
+}  // namespace
