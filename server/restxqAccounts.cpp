@@ -18,20 +18,27 @@ bool RestxqAccounts::ensure(BasexSession* admin, QString* error)
     QMutexLocker lock(&mutex_);
     if (ready_)
         return true;
-    // Fresh passwords at every start: they live only in this process.
+    // Fresh names and passwords at every setup: they live only in this process, and an account of
+    // another front on the same database server (or of an earlier run) is never taken over.
+    quint32 words[7];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray random = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    const QString tag = QString::fromLatin1(random.left(8));
     QStringList names, passwords;
     for (size_t i = 0; i < slots_.size(); ++i) {
-        quint32 words[6];
         QRandomGenerator::system()->fillRange(words);
+        slots_[i].name = prefix_ + tag + QLatin1Char('-') + QString::number(i + 1);
         slots_[i].password = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-        names << xqString(prefix_ + QString::number(i + 1));
+        names << xqString(slots_[i].name);
         passwords << xqString(slots_[i].password);
     }
-    const QString q = QStringLiteral("let $names := (%1) let $passwords := (%2)\n"
-                                     "for $n at $i in $names return\n"
-                                     "  if (user:exists($n)) then (user:password($n, $passwords[$i]), user:grant($n, 'admin'))\n"
-                                     "  else user:create($n, $passwords[$i], 'admin')")
-                          .arg(names.join(QLatin1Char(',')), passwords.join(QLatin1Char(',')));
+    // Accounts of fronts that are gone (no session logged in) are removed; a front whose idle
+    // account was removed sets up new ones at its next login.
+    const QString q = QStringLiteral("let $names := (%1) let $passwords := (%2) let $live := admin:sessions()/@user/string()\n"
+                                     "return (\n"
+                                     "  for $u in user:list()[starts-with(., %3)][not(. = $live)] return user:drop($u),\n"
+                                     "  for $n at $i in $names return user:create($n, $passwords[$i], 'admin'))")
+                          .arg(names.join(QLatin1Char(',')), passwords.join(QLatin1Char(',')), xqString(prefix_));
     QList<BasexItem> none;
     if (!admin->query(q, {}, &none)) {
         *error = admin->error();
@@ -69,7 +76,7 @@ RestxqAccounts::Account RestxqAccounts::acquire(int waitMs)
                 continue;
             }
             s.busy = true;
-            return Account{int(i), prefix_ + QString::number(i + 1), s.password};
+            return Account{int(i), s.name, s.password};
         }
         if (deadline.hasExpired())
             return {};

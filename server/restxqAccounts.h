@@ -20,15 +20,15 @@ public:
         QString user, password;
     };
 
-    // count accounts named "<prefix><n>"; an account whose session broke (its query may still run
-    // on the server) rests for restMs before it serves again.
+    // count accounts named "<prefix><random tag>-<n>"; an account whose session broke (its query
+    // may still run on the server) rests for restMs before it serves again.
     RestxqAccounts(QString prefix, int count, int restMs);
 
     // Creates the accounts with global admin permission and fresh random passwords, through an
     // administrator session (again after reset()). False with *error when BaseX refused.
     bool ensure(BasexSession* admin, QString* error);
     bool ready() const;
-    // Forget the accounts (BaseX refused one's login): the next ensure() sets them up again.
+    // Forget the accounts (BaseX refused one's login): the next ensure() sets up new ones.
     void reset();
 
     // A free account, waiting up to waitMs; index -1 when none became free.
@@ -42,7 +42,7 @@ private:
     QWaitCondition freed_;
     bool ready_ = false;
     struct Slot {
-        QString password;
+        QString name, password;
         bool busy = false;
         qint64 restUntil = 0;
     };

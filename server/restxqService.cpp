@@ -206,22 +206,27 @@ void RestxqService::warmUp()
 
 HttpResponse RestxqService::handle(const HttpRequest& req)
 {
-    QString error;
-    if (!prepare(&error))
-        return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(error));
-    // Every worker thread finds an account; the wait only matters while accounts rest.
-    AccountLease account(accounts_, ctx_.requestTimeoutSec * 1000);
-    if (!account)
-        return HttpResponse::text(503, QStringLiteral("The server is busy.\n"));
-    PooledSession s(*ctx_.pool, account.user(), account.password());
-    if (!s) {
-        if (s.loginResult() == BasexSession::LoginResult::Denied)
-            accounts_.reset(); // changed behind our back (a restored users file): set them up again
-        return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(s.error()));
+    for (int attempt = 0;; ++attempt) {
+        QString error;
+        if (!prepare(&error))
+            return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(error));
+        // Every worker thread finds an account; the wait only matters while accounts rest.
+        AccountLease account(accounts_, ctx_.requestTimeoutSec * 1000);
+        if (!account)
+            return HttpResponse::text(503, QStringLiteral("The server is busy.\n"));
+        PooledSession s(*ctx_.pool, account.user(), account.password());
+        if (!s) {
+            // The account is gone (removed by another front, a restored users file): new ones.
+            if (s.loginResult() == BasexSession::LoginResult::Denied && attempt == 0) {
+                accounts_.reset();
+                continue;
+            }
+            return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(s.error()));
+        }
+        const HttpResponse r = route(req, s);
+        account.setBroken(s.broken());
+        return r;
     }
-    const HttpResponse r = route(req, s);
-    account.setBroken(s.broken());
-    return r;
 }
 
 HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
