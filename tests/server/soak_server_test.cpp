@@ -3,10 +3,10 @@
 // The users of the second test are numbered as the load driver names them (w1, r1).
 // SOAK_SECONDS changes how long the users work (default 12).
 #include "dictLoad.h"
+#include "dictRequests.h"
 #include "qstringPrinter.h"
 #include "testServer.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -17,19 +17,26 @@
 
 namespace {
 
-TEST(SoakTest, ConcurrentWritersAndReadersNeverFailAndLoseNothing)
+// A dictionary with its users and entries on the test server; empty error when it is ready.
+DictLoadOptions prepared(const QString& dict, int writers, int readers, int entriesPerWriter, QString* error)
 {
     TestServer& srv = TestServer::instance();
-    ASSERT_TRUE(srv.ok()) << srv.error().toStdString();
     DictLoadOptions o;
     o.port = srv.port();
-    o.dict = QStringLiteral("soak");
-    o.writers = 3;
-    o.readers = 3;
-    o.entriesPerWriter = 4;
+    o.dict = dict;
+    o.writers = writers;
+    o.readers = readers;
+    o.entriesPerWriter = entriesPerWriter;
+    *error = srv.ok() ? prepareDictLoad(o, srv.adminUser(), srv.adminPassword()) : srv.error();
+    return o;
+}
+
+TEST(SoakTest, ConcurrentWritersAndReadersNeverFailAndLoseNothing)
+{
+    QString error;
+    DictLoadOptions o = prepared(QStringLiteral("soak"), 3, 3, 4, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     o.seconds = qEnvironmentVariableIntValue("SOAK_SECONDS") > 0 ? qEnvironmentVariableIntValue("SOAK_SECONDS") : 12;
-    const QString prepared = prepareDictLoad(o, srv.adminUser(), srv.adminPassword());
-    ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
 
     const DictLoadResult r = runDictLoad(o);
     std::printf("soak: %lld requests, %lld updates in %.1f s\n", qlonglong(r.requests), qlonglong(r.updates), r.seconds);
@@ -45,20 +52,10 @@ TEST(SoakTest, ConcurrentWritersAndReadersNeverFailAndLoseNothing)
 // full rights (BaseX puts an eval's permission on the account that runs it).
 TEST(SoakTest, AQueryAtReadPermissionLowersNoOtherRequest)
 {
-    TestServer& srv = TestServer::instance();
-    ASSERT_TRUE(srv.ok()) << srv.error().toStdString();
-    DictLoadOptions o;
-    o.port = srv.port();
-    o.dict = QStringLiteral("overlap");
-    o.writers = 1;
-    o.readers = 1;
-    o.entriesPerWriter = 1;
-    const QString prepared = prepareDictLoad(o, srv.adminUser(), srv.adminPassword());
-    ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
-    const auto as = [](const char* user) {
-        const QByteArray hash = QCryptographicHash::hash(QByteArray("pw-") + user, QCryptographicHash::Sha256).toHex().toUpper();
-        return QList<QPair<QByteArray, QByteArray>>{{"autho", QByteArray(user) + ':' + hash}, {"Content-Type", "text/*"}};
-    };
+    QString error;
+    const DictLoadOptions o = prepared(QStringLiteral("overlap"), 1, 1, 1, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto as = [](const char* user) { return autho(user, QStringLiteral("pw-") + user); };
 
     QElapsedTimer t;
     t.start();
