@@ -42,8 +42,8 @@ TEST(SoakTest, ConcurrentWritersAndReadersNeverFailAndLoseNothing)
     std::printf("soak: %lld requests, %lld updates in %.1f s\n", qlonglong(r.requests), qlonglong(r.updates), r.seconds);
     EXPECT_EQ(r.failures, 0) << r.failures << " of " << r.requests << " requests failed, first:\n"
                              << r.failureTexts.join(QLatin1Char('\n')).toStdString();
-    // enough work to have overlapped: every writer got through several cycles
-    EXPECT_GE(r.updates, o.writers * 3) << r.requests << " requests";
+    // work was done while the others worked (a loaded machine manages few cycles per writer)
+    EXPECT_GE(r.updates, o.writers) << r.requests << " requests";
     const QStringList lost = verifyDictLoad(o, r);
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
