@@ -19,6 +19,7 @@
 #include "sha256.h"
 #include "winutil.h"
 #include "uiseam.h"
+#include "unreachableServer.h"
 #include "workspace.h"
 #include "xmltext.h"
 #include "xmlDoc.h"
@@ -917,11 +918,14 @@ void TfrControl::loadXMLProfile_(const QString& profileFN, int edNum)
         if (ed)
             killEditor(ed->windowTitle());
         break;
-    case 6:
-        emb_(QStringLiteral("Host not found: closing editor"));
+    case 6: {
+        const UnreachableServer down = lastUnreachableServer();
+        emb_(unreachableServerMessage(down.address, down.reason, serverStartScript()));
+        prot().addLogString(QStringLiteral("No answer from ") + down.address + QStringLiteral(": ") + down.reason, false);
         if (ed)
             killEditor(ed->windowTitle());
         break;
+    }
     default:
         break;
     }
@@ -1379,12 +1383,15 @@ void TfrControl::createWorkspaceText()
 // ---------------------------------------------------------------------------------------------
 // local server
 
+QString TfrControl::serverStartScript() const
+{
+    const QString script = edBasexServerStartPath->text().trimmed();
+    return script.isEmpty() ? defaultServerStartScript() : script;
+}
+
 void TfrControl::startLocalBasex()
 {
-    QString script = edBasexServerStartPath->text().trimmed();
-    if (script.isEmpty())
-        script = defaultServerStartScript();
     QString error;
-    if (!::startLocalServer(script, &error))
+    if (!::startLocalServer(serverStartScript(), &error))
         emb_(error);
 }

@@ -95,6 +95,8 @@ public:
 
     // ---- local server ----
     void startLocalBasex();
+    // The local server's start script: the "BaseX" page's path, or varnel-server beside the program.
+    QString serverStartScript() const;
 
     // ---- close ----
     bool formCloseQuery();

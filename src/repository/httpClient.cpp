@@ -23,6 +23,22 @@ struct Exchange {
     qsizetype sent = 0;
 };
 
+// The cause of a failed transfer in a few words: the system's error for a failed connection
+// ("connection refused"), which curl's own text hides behind "Couldn't connect to server".
+QString failureReason(CURL* c, CURLcode rc)
+{
+    long osErrno = 0;
+    const bool connectStep = rc == CURLE_COULDNT_CONNECT || rc == CURLE_OPERATION_TIMEDOUT;
+    QString reason;
+    if (connectStep && curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK && osErrno != 0)
+        reason = QString::fromLocal8Bit(std::strerror(int(osErrno)));
+    else
+        reason = QString::fromUtf8(curl_easy_strerror(rc));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
 size_t onBody(char* data, size_t size, size_t n, void* user)
 {
     auto* ex = static_cast<Exchange*>(user);
@@ -81,12 +97,14 @@ bool namesCharset(const QString& encoding)
 
 } // namespace
 
-HttpError::HttpError(int status, const QString& statusLine, const QString& body, const QString& url)
+HttpError::HttpError(int status, const QString& statusLine, const QString& body, const QString& url,
+                     const QString& reason)
     : std::runtime_error(statusLine.toStdString())
     , status_(status)
     , statusLine_(statusLine)
     , body_(body)
     , url_(url)
+    , reason_(reason)
 {
 }
 
@@ -234,7 +252,7 @@ QString HttpClient::perform(const char* method, const QString& url, const QByteA
         if (msg.isEmpty())
             msg = QString::fromUtf8(curl_easy_strerror(rc));
         lastStatus_ = 0;
-        throw HttpError(0, msg, answer, url);
+        throw HttpError(0, msg, answer, url, failureReason(c, rc));
     }
     if (status < 200 || status > 299) {
         QString line = lastStatusLine_;

@@ -12,7 +12,8 @@
 class HttpError : public std::runtime_error {
 public:
     // status 0 means no HTTP answer at all (host unreachable, time limit, TLS failure).
-    HttpError(int status, const QString& statusLine, const QString& body, const QString& url);
+    HttpError(int status, const QString& statusLine, const QString& body, const QString& url,
+              const QString& reason = QString());
     int status() const { return status_; }
     // "HTTP/1.1 500 Internal Server Error", or the transport's error text when there was no answer.
     const QString& statusLine() const { return statusLine_; }
@@ -20,12 +21,16 @@ public:
     const QString& body() const { return body_; }
     const QString& url() const { return url_; }
     bool isConnectionError() const { return status_ == 0; }
+    // A short cause for people, such as "connection refused" or "couldn't resolve host name";
+    // the status line when nothing shorter is known.
+    QString reason() const { return reason_.isEmpty() ? statusLine_ : reason_; }
 
 private:
     int status_;
     QString statusLine_;
     QString body_;
     QString url_;
+    QString reason_;
 };
 
 class HttpClient {

@@ -12,6 +12,12 @@ QString isoNow()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
 }
 
+UnreachableServer& unreachable()
+{
+    static UnreachableServer last;
+    return last;
+}
+
 } // namespace
 
 QString lockRecordBody(const QString& id, const QString& user, const QString& dt)
@@ -104,6 +110,7 @@ QString getUserStatusforTable(HttpClient& http, const QString& rest, const QStri
     if (rest.trimmed().isEmpty())
         return QString();
     QString uri;
+    unreachable() = {};
     try {
         return checkBasexUserForTable(http, rest, QStringLiteral("vrn_user"), table, user, pwHash, &uri);
     } catch (const HttpError& e) {
@@ -112,10 +119,17 @@ QString getUserStatusforTable(HttpClient& http, const QString& rest, const QStri
             log(QStringLiteral("uri: ") + uri);
             log(QStringLiteral("result: ") + received);
         }
+        if (e.isConnectionError()) {
+            unreachable() = {rest.trimmed(), e.reason()};
+            if (log)
+                log(QStringLiteral("error: ") + e.statusLine());
+        }
         return received.isEmpty() && e.isConnectionError() ? QStringLiteral("error_basexStatus:noResult")
                                                             : QStringLiteral("error_basexStatus:") + rest;
     }
 }
+
+UnreachableServer lastUnreachableServer() { return unreachable(); }
 
 bool isAdmin(HttpClient& http, const QString& rest, const QString& table, const QString& user,
              const QString& pwHash, const RequestLog& log)

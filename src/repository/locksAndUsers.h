@@ -36,6 +36,13 @@ QString addDictUser(HttpClient& http, const QString& url, const QString& path, c
 // An editor without a REST address gets an empty status without a request. Never raises.
 QString getUserStatusforTable(HttpClient& http, const QString& rest, const QString& table, const QString& user,
                               const QString& pwHash, const RequestLog& log = {});
+// Where and why the last status request of getUserStatusforTable reached no server (an empty
+// address when it reached one), for the message that tells the user what was tried.
+struct UnreachableServer {
+    QString address;  // the REST base address
+    QString reason;   // such as "connection refused"
+};
+UnreachableServer lastUnreachableServer();
 // True when the status request answers "su"; the request's address goes to the log.
 bool isAdmin(HttpClient& http, const QString& rest, const QString& table, const QString& user,
              const QString& pwHash, const RequestLog& log = {});

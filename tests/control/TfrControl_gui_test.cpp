@@ -2,6 +2,7 @@
 
 #include "protocol.h"
 #include "sha256.h"
+#include "unreachableServer.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
@@ -22,6 +23,28 @@ TEST(Sha256, upperCaseDigestOfTheCodePageText)
     // "é" is one byte (0xE9) in the code page, not its two UTF-8 bytes.
     EXPECT_EQ(sha256Encrypt(QString::fromUtf8("\xC3\xA9")),
               QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xE9"), QCryptographicHash::Sha256).toHex().toUpper()));
+}
+
+TEST(UnreachableServer, localAddressesGetTheStartCommandOthersAHintToCheckTheServer)
+{
+    const struct {
+        const char* address;
+        bool local;
+    } cases[] = {
+        {"http://127.0.0.1:8984", true}, {"http://localhost:9000/", true}, {"http://[::1]:8984", true},
+        {"https://127.0.0.5", true},      {"https://dict.example.org", false}, {"http://10.1.2.3:8984", false},
+        {"http://127.example.org", false},
+    };
+    for (const auto& c : cases) {
+        const QString address = QString::fromLatin1(c.address);
+        EXPECT_EQ(isLocalServerAddress(address), c.local) << c.address;
+        const QString msg = unreachableServerMessage(address, QStringLiteral("connection refused"), QStringLiteral("/p/varnel-server"));
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("Cannot reach the dictionary server at ") + address
+                                   + QStringLiteral(" (connection refused).\r\n")))
+            << msg.toStdString();
+        EXPECT_EQ(msg.contains(QStringLiteral("Start it with \"/p/varnel-server start\"")), c.local) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("check the profile's server address"))) << msg.toStdString();
+    }
 }
 
 TEST_F(ControlWindow, loginNeedsUserAndPassword)

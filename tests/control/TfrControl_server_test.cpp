@@ -83,7 +83,12 @@ TEST_F(ControlWithServer, aServerThatIsNotThereClosesTheEditor)
     const QString fn = serverProfile(QStringLiteral("srv_down.xml"), QStringLiteral("http://127.0.0.1:1"));
     login(QStringLiteral("clara"), QStringLiteral("right pw"));
     EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
-    EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Host not found: closing editor")});
+    // what was tried, why it failed and what to do
+    ASSERT_EQ(scriptedUi().messages.size(), 1);
+    const QString msg = scriptedUi().messages.first();
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Cannot reach the dictionary server at http://127.0.0.1:1 (connection refused)."))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(control->serverStartScript() + QStringLiteral(" start"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("check the profile's server address"))) << msg.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) == nullptr; }, 2500));
 }
 

@@ -76,6 +76,8 @@ TEST(HttpClient, UnreachableHostAndDroppedConnectionRaiseConnectionErrors)
             } catch (const HttpError& e) {
                 EXPECT_TRUE(e.isConnectionError());
                 EXPECT_FALSE(e.statusLine().isEmpty());
+                // the system's cause, not curl's "Couldn't connect to server"
+                EXPECT_EQ(e.reason(), QStringLiteral("connection refused"));
                 throw;
             }
         },
