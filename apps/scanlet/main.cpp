@@ -3,6 +3,7 @@
 #include "frMain.h"
 #include "frMetafile.h"
 #include "urlschemes.h"
+#include "webSandbox.h"
 #include "winutil.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    allowWebViewsAsRoot("scanlet");
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

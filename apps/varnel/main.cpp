@@ -15,12 +15,14 @@
 #include "TfrTokenDetail.h"
 #include "TfrTokenEditor.h"
 #include "urlschemes.h"
+#include "webSandbox.h"
 
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    allowWebViewsAsRoot("varnel");
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "frImage.h"
 
 #include "scanDocument.h"
+#include "windowPlacement.h"
 #include "winutil.h"
 
 #include <QFileInfo>
@@ -54,7 +55,17 @@ TfrImage::TfrImage(QWidget* parent)
 
     resize(300, 400);
     move(1, 1);
-    loadFormDim(this, 1, 1, 300, 400);
+    placed_ = loadFormDim(this, 1, 1, 300, 400);
+}
+
+void TfrImage::showBeside(const QWidget* opener, const QList<const QWidget*>& avoid)
+{
+    if (!placed_ && !isVisible()) {
+        placeBeside(this, opener, avoid);
+        placed_ = true;
+    }
+    show();
+    raise();
 }
 
 QString TfrImage::itemFileName(QListWidget* list, int row)

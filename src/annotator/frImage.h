@@ -27,6 +27,10 @@ public:
     bool goPrev();
     bool goNext();
 
+    // Shows and raises the viewer; the first time, without a stored place, beside opener and
+    // clear of avoid rather than over them.
+    void showBeside(const QWidget* opener, const QList<const QWidget*>& avoid = {});
+
     QString html() const { return html_; }
     QString shownFile() const { return shown_; }
 
@@ -47,6 +51,7 @@ private:
     QPointer<QListWidget> list_;
     QString html_;
     QString shown_;
+    bool placed_ = false;  // a stored place was restored, or the first placement is done
 };
 
 extern TfrImage* frImage;

@@ -147,10 +147,7 @@ void TfrMain::buildFilesPage()
     connect(btPrev, &QPushButton::clicked, this, [this] { goPrev(); });
     connect(btNext, &QPushButton::clicked, this, [this] { goNext(); });
     connect(btCreateDoc, &QPushButton::clicked, this, [this] { createDocument(); });
-    connect(btShowViewer, &QPushButton::clicked, this, [this] {
-        viewer_->show();
-        viewer_->raise();
-    });
+    connect(btShowViewer, &QPushButton::clicked, this, [this] { viewer_->showBeside(this, {metafile_}); });
 }
 
 void TfrMain::buildDocHandlerPage()
@@ -287,10 +284,8 @@ QStringList TfrMain::listedFiles() const
 void TfrMain::showSelectedImage()
 {
     viewer_->setList(flb1);
-    if (viewer_->showSelected()) {
-        viewer_->show();
-        viewer_->raise();
-    }
+    if (viewer_->showSelected())
+        viewer_->showBeside(this, {metafile_});
 }
 
 bool TfrMain::goNext()
@@ -441,7 +436,7 @@ void TfrMain::showSorterImage(int row)
     if (fn.isEmpty())
         return;
     viewer_->showImage(fn);
-    viewer_->show();
+    viewer_->showBeside(this, {metafile_});
 }
 
 bool TfrMain::fileListKey(QKeyEvent* e)

@@ -17,6 +17,7 @@
 #include "profilesPage.h"
 #include "protocol.h"
 #include "sha256.h"
+#include "windowPlacement.h"
 #include "winutil.h"
 #include "uiseam.h"
 #include "unreachableServer.h"
@@ -845,6 +846,11 @@ int TfrControl::newEditor()
             continue;
         auto* ed = new TfrEditor;
         ed->setWindowTitle(QStringLiteral("Editor ") + QString::number(i + 1));
+        // Beside the control window, not over it or the editors bar (workspaces move it later).
+        QList<const QWidget*> taken{frForms};
+        for (const TfrEditor* other : editors)
+            taken.append(other);
+        placeBeside(ed, this, taken);
         editors[i] = ed;
         ed->show();
         ed->setEditorType(0);

@@ -53,6 +53,13 @@ TEST(SampleDictionary, IsCreatedOnceWithItsDemoUserAndAnswersTheProfilesQueries)
     const auto pw = QRegularExpression("Demo password: (\\S+)").match(first.output);
     ASSERT_TRUE(pw.hasMatch()) << first.output.toStdString();
     EXPECT_GE(pw.captured(1).size(), 12);
+    // the statistics as a sentence, and the program folder's profile names this server
+    EXPECT_TRUE(first.output.contains("fa_sample now holds 171 entries (171 entry, 0 entryFree), 44 examples.\n"))
+        << first.output.toStdString();
+    EXPECT_FALSE(first.output.contains("<change"));
+    QFile profile(testProgramDir() + QStringLiteral("/profiles/fa_sample.xml"));
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(profile.readAll().contains(("<basexRest>" + srv.baseUrl() + "</basexRest>").toUtf8()));
     QFile demo(srv.dataDir() + QStringLiteral("/demo-user"));
     ASSERT_TRUE(demo.exists());
     EXPECT_EQ(demo.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
@@ -61,12 +68,15 @@ TEST(SampleDictionary, IsCreatedOnceWithItsDemoUserAndAnswersTheProfilesQueries)
     const ScriptRun second = createSample(srv);
     ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
     EXPECT_TRUE(second.output.contains("Demo password: " + pw.captured(1)));
-    EXPECT_FALSE(second.output.contains("Storing the profile"));
+    EXPECT_FALSE(second.output.contains("Storing the"));
+    EXPECT_FALSE(second.output.contains("now opens the server"));
 
     TestHttpReply r0;
     const TestHeaders autho{
         {"autho", "demo:" + QCryptographicHash::hash(pw.captured(1).toUtf8(), QCryptographicHash::Sha256).toHex().toUpper()}};
     EXPECT_EQ(srv.request("GET", "/vrn_user/fa_sample", {}, autho).text(), "su");
+    r0 = srv.request("GET", "/vrn/fa_sample__prof/profile/dictProfile", {}, autho);
+    EXPECT_TRUE(r0.text().contains("<basexRest>" + srv.baseUrl() + "</basexRest>")) << r0.text().toStdString();
     // every record loaded once, spread over parts of 100
     EXPECT_EQ(srv.request("GET", "/vrn_stats/fa_sample").text().trimmed(),
               "<change when=\"\">171 entries (171 entry, 0 entryFree), 44 examples</change>");
