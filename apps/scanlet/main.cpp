@@ -2,6 +2,7 @@
 #include "frImage.h"
 #include "frMain.h"
 #include "frMetafile.h"
+#include "scriptFonts.h"
 #include "urlschemes.h"
 #include "webSandbox.h"
 #include "winutil.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    useMixedScriptFontsForFields();
     QCoreApplication::setOrganizationName(QStringLiteral("scanlet"));
     QCoreApplication::setApplicationName(QStringLiteral("scanlet"));
     // scanlet keeps its settings under a key of its own, apart from varnel's.

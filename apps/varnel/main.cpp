@@ -14,6 +14,8 @@
 #include "TfrText.h"
 #include "TfrTokenDetail.h"
 #include "TfrTokenEditor.h"
+#include "scriptFonts.h"
+#include "terminationSignals.h"
 #include "urlschemes.h"
 #include "webSandbox.h"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    useMixedScriptFontsForFields();
     QCoreApplication::setOrganizationName(QStringLiteral("varnel"));
     QCoreApplication::setApplicationName(QStringLiteral("varnel"));
     // The other windows stay open as tools; the program ends with the control window.
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
 
     forms->show();
     control->show();
+    // Ctrl+C or a closed terminal ends the program as "Close" does: entries saved, log written.
+    TerminationSignals endSignals(control.get());
     const int rc = app.exec();
 
     lineTransformer.reset();

@@ -1,6 +1,7 @@
 #include "uniEditor.h"
 
 #include "apputil.h"
+#include "scriptFonts.h"
 #include "strlist.h"
 #include "uiseam.h"
 
@@ -60,7 +61,7 @@ TUniEditor::TUniEditor(QWidget* parent) : QAbstractScrollArea(parent)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSize(11);
     setFont(f);
-    FLineHeight = QFontMetrics(f).lineSpacing() + 3;
+    FLineHeight = mixedLineSpacing(f) + 3;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -171,7 +172,8 @@ const toLineObject& TUniEditor::lineObject(int y) const
     lo->layout->setTextOption(opt);
     lo->layout->setCacheEnabled(true);
 
-    QList<QTextLayout::FormatRange> ranges;
+    // Persian and Arabic in a font made for the script; the colours below merge into it.
+    QList<QTextLayout::FormatRange> ranges = arabicScriptRanges(shown, font());
     auto addRange = [&](int start, int length, const QTextCharFormat& f) {
         if (length > 0)
             ranges.append({start, length, f});
@@ -369,7 +371,9 @@ void TUniEditor::paintEvent(QPaintEvent*)
     for (int y = first; y <= last; ++y) {
         const toLineObject& lo = lineObject(y);
         const int top = (y - first) * FLineHeight;
-        const QPointF origin(textLeft() + lineOriginX(lo) - horizontalScrollBar()->value(), top + ascentPad);
+        // One baseline for every line, whether or not it holds the taller Arabic-script font.
+        const qreal lift = lo.layout->lineCount() > 0 ? lo.layout->lineAt(0).ascent() - fm.ascent() : 0;
+        const QPointF origin(textLeft() + lineOriginX(lo) - horizontalScrollBar()->value(), top + ascentPad - lift);
         QList<QTextLayout::FormatRange> selections;
         if (sel && y >= s.y() && y <= e.y()) {
             const int from = y == s.y() ? std::min(s.x(), lo.FLineCharNum) : 0;
@@ -472,7 +476,7 @@ void TUniEditor::changeEvent(QEvent* e)
         FLineObjects.clear();
         FRawFontValid = false;
         FMaxLinePixWidth = 0;
-        FLineHeight = QFontMetrics(font()).lineSpacing() + 3;
+        FLineHeight = mixedLineSpacing(font()) + 3;
         updateScrollBars();
         viewport()->update();
     }

@@ -1,5 +1,7 @@
 #include "xmlHighlighter.h"
 
+#include "scriptFonts.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -257,6 +259,19 @@ void XmlHighlighter::highlightBlock(const QString& text)
     const QList<XmlSpan> spans = scanXmlLine(text, state);
     for (const XmlSpan& sp : spans)
         setFormat(sp.start, sp.length, m_formats[size_t(sp.token)]);
+    // Persian and Arabic in a font made for the script, keeping the colour of each token.
+    const QList<QTextLayout::FormatRange> arabic = arabicScriptRanges(text, document()->defaultFont());
+    for (const QTextLayout::FormatRange& r : arabic) {
+        for (const XmlSpan& sp : spans) {
+            const int from = qMax(r.start, sp.start);
+            const int to = qMin(r.start + r.length, sp.start + sp.length);
+            if (from >= to)
+                continue;
+            QTextCharFormat f = m_formats[size_t(sp.token)];
+            f.merge(r.format);
+            setFormat(from, to - from, f);
+        }
+    }
     setCurrentBlockState(state);
 }
 

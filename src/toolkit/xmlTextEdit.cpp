@@ -184,8 +184,11 @@ void XmlTextEdit::resizeEvent(QResizeEvent* e)
 void XmlTextEdit::changeEvent(QEvent* e)
 {
     QPlainTextEdit::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange) {
         applyFontMetrics();
+        // the size of the Arabic-script font follows the text font
+        m_highlighter->rehighlight();
+    }
 }
 
 void XmlTextEdit::applyFontMetrics()
