@@ -45,6 +45,31 @@ QRect inStrip(const QRect& strip, const QRect& opener, const QSize& wanted, int 
     return r;
 }
 
+// The largest part of r that keeps clear of a (cut off on one of the four sides), when that part
+// is still at least least; r itself otherwise.
+QRect carve(const QRect& r, const QRect& a, const QSize& least)
+{
+    if (!r.intersects(a))
+        return r;
+    QRect parts[4] = {r, r, r, r};
+    parts[0].setRight(a.left() - 1 - kGap);
+    parts[1].setLeft(a.right() + 1 + kGap);
+    parts[2].setBottom(a.top() - 1 - kGap);
+    parts[3].setTop(a.bottom() + 1 + kGap);
+    QRect best = r;
+    qint64 bestArea = -1;
+    for (const QRect& p : parts) {
+        if (p.width() < least.width() || p.height() < least.height())
+            continue;
+        const qint64 area = qint64(p.width()) * p.height();
+        if (area > bestArea) {
+            best = p;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 QRect besideRect(const QRect& opener, const QSize& wanted, const QSize& minimum, const QRect& screen,
@@ -58,6 +83,8 @@ QRect besideRect(const QRect& opener, const QSize& wanted, const QSize& minimum,
         if (strip.width() < least.width() || strip.height() < least.height())
             continue;
         Candidate c{inStrip(strip, opener, want, side), true, side};
+        for (const QRect& a : avoid)
+            c.rect = carve(c.rect, a, least);
         for (const QRect& a : avoid)
             c.clear = c.clear && !c.rect.intersects(a);
         fits.append(c);

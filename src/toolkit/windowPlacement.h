@@ -10,9 +10,9 @@ class QWidget;
 
 // The place for a window of size wanted beside opener: to its right, below, to its left or above
 // it, inside screen. A side with less room than wanted gets a window shrunk to that room, but
-// never below minimum. Sides that cover none of avoid come first, then the larger window, then
-// the order above. When no side has room for minimum the window goes right of the opener as far
-// as the screen allows.
+// never below minimum, and so does a window of avoid in the way. Sides that cover none of avoid
+// come first, then the larger window, then the order above. When no side has room for minimum
+// the window goes right of the opener as far as the screen allows.
 QRect besideRect(const QRect& opener, const QSize& wanted, const QSize& minimum, const QRect& screen,
                  const QList<QRect>& avoid = {});
 

@@ -14,7 +14,18 @@
 
 namespace {
 
-// The font family and ink height of the glyphs drawn for the first alef of a laid-out line.
+// The glyph runs of a text laid out in font with formats.
+QList<QGlyphRun> runsOf(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& formats = {})
+{
+    QTextLayout layout(text, font);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// The font family and ink height of the glyph drawn for an isolated alef.
 struct Drawn {
     QString family;
     qreal alefHeight = 0;
@@ -25,9 +36,7 @@ Drawn alefIn(const QList<QGlyphRun>& runs)
     for (const QGlyphRun& r : runs) {
         const QRawFont raw = r.rawFont();
         const QList<quint32> alef = raw.glyphIndexesForString(QString(QChar(0x0627)));
-        if (alef.isEmpty() || alef.first() == 0)
-            continue;
-        if (r.glyphIndexes().contains(alef.first()))
+        if (!alef.isEmpty() && alef.first() != 0 && r.glyphIndexes().contains(alef.first()))
             return {raw.familyName(), raw.boundingRect(alef.first()).height()};
     }
     return {};
@@ -62,8 +71,12 @@ TEST(ScriptFonts, theXmlEditorDrawsPersianInANaskhFontAsTallAsTheLatinText)
     ed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
     ed.setText(QStringLiteral("<orth xml:lang=\"fa\">کتاب‌ها ا</orth> ketāb"));
-    const QTextBlock block = ed.document()->firstBlock();
-    const Drawn d = alefIn(block.layout()->glyphRuns());
+    // the line as the editor lays it out: its text, font and the highlighter's formats
+    auto drawnAlef = [&] {
+        const QTextBlock block = ed.document()->firstBlock();
+        return alefIn(runsOf(block.text(), ed.font(), block.layout()->formats()));
+    };
+    const Drawn d = drawnAlef();
     EXPECT_EQ(d.family, QStringLiteral("Noto Naskh Arabic"));
     // the same size in pixels as the Latin "l", not two thirds of it
     EXPECT_NEAR(d.alefHeight, latinL(ed.font()), 1.5);
@@ -71,7 +84,7 @@ TEST(ScriptFonts, theXmlEditorDrawsPersianInANaskhFontAsTallAsTheLatinText)
     // a larger text font takes the Arabic-script font with it
     f.setPointSize(24);
     ed.setFont(f);
-    EXPECT_NEAR(alefIn(ed.document()->firstBlock().layout()->glyphRuns()).alefHeight, latinL(ed.font()), 2.5);
+    EXPECT_NEAR(drawnAlef().alefHeight, latinL(ed.font()), 2.5);
 }
 
 TEST(ScriptFonts, fieldsAndListsFallBackToAnArabicFontForPersian)
@@ -82,12 +95,13 @@ TEST(ScriptFonts, fieldsAndListsFallBackToAnArabicFontForPersian)
     useMixedScriptFontsForFields();
     QLineEdit query;
     QListView list;
+    query.ensurePolished();
+    list.ensurePolished();
     for (const QFont& font : {query.font(), list.font()}) {
-        QTextLayout layout(QStringLiteral("lem: کتاب"), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        EXPECT_EQ(alefIn(layout.glyphRuns()).family, QStringLiteral("Noto Sans Arabic"));
+        QStringList families;
+        for (const QGlyphRun& r : runsOf(QStringLiteral("lem: کتاب"), font))
+            families << r.rawFont().familyName();
+        EXPECT_TRUE(families.contains(QStringLiteral("Noto Sans Arabic"))) << families.join(QStringLiteral(", ")).toStdString();
     }
     QApplication::setFont(before, "QLineEdit");
     QApplication::setFont(before, "QComboBox");

@@ -12,10 +12,10 @@ TEST(TerminationSignals, aSignalClosesTheMainWindowAndTheHandlerIsRemovedAfterwa
     {
         QWidget main;
         main.show();
-        TerminationSignals signals(&main);
+        TerminationSignals handler(&main);
         std::raise(SIGTERM);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 2000));
-        EXPECT_EQ(signals.received(), 1);
+        EXPECT_EQ(handler.received(), 1);
     }
     struct sigaction after = {};
     ::sigaction(SIGTERM, nullptr, &after);
