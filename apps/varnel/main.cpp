@@ -36,6 +36,8 @@ int main(int argc, char** argv)
 
     // Start order. Destroyed in reverse order when the program ends.
     auto control = std::make_unique<TfrControl>();
+    // Ctrl+C or a closed terminal ends the program as "Close" does: entries saved, log written.
+    TerminationSignals endSignals(control.get());
     auto forms = std::make_unique<TfrForms>();
     auto image = std::make_unique<TfrImage>();
     auto display = std::make_unique<TfrDisplay>();
@@ -53,8 +55,6 @@ int main(int argc, char** argv)
 
     forms->show();
     control->show();
-    // Ctrl+C or a closed terminal ends the program as "Close" does: entries saved, log written.
-    TerminationSignals endSignals(control.get());
     const int rc = app.exec();
 
     lineTransformer.reset();

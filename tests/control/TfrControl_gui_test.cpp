@@ -95,6 +95,22 @@ TEST_F(ControlWindow, sixEditorsAtMostAndClosedEditorsGoThroughTheKillList)
     EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 2);
 }
 
+TEST_F(ControlWindow, aNewEditorOpensBesideTheControlWindowAndTheEditorsBarInsideTheScreen)
+{
+    login();
+    const QRect screen = control->screen()->availableGeometry();
+    forms->move(screen.topLeft());
+    forms->show();
+    control->setGeometry(screen.left(), forms->frameGeometry().bottom() + 1, screen.width() / 4, screen.height() / 2);
+    control->show();
+    const QString fn = profileCopy(QStringLiteral("profile_nodb.xml"), QStringLiteral("nodb.xml"));
+    ASSERT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
+    const QRect ed = control->getEditor(0)->frameGeometry();
+    EXPECT_TRUE(screen.contains(ed)) << ed.x() << "," << ed.y() << " " << ed.width() << "x" << ed.height();
+    EXPECT_FALSE(ed.intersects(control->frameGeometry())) << ed.x() << "," << ed.y() << " " << ed.width() << "x" << ed.height();
+    EXPECT_FALSE(ed.intersects(forms->frameGeometry())) << ed.x() << "," << ed.y() << " " << ed.width() << "x" << ed.height();
+}
+
 TEST_F(ControlWindow, missingProfilesCreateNoEditor)
 {
     login();
