@@ -38,6 +38,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -231,7 +232,7 @@ struct World {
             text.replace(a, b - a, QStringLiteral("<basexRest>") + base);
             text.replace(QStringLiteral(">fa_sample<"), QLatin1Char('>') + dict + QLatin1Char('<'));
             text.replace(QStringLiteral("\"fa_sample"), QLatin1Char('"') + dict);
-            text.replace(QStringLiteral("split-every=\"100\""), QStringLiteral("split-every=\"%1\"").arg(splitEvery));
+            text.replace(QRegularExpression(QStringLiteral("split-every=\"\\d+\"")), QStringLiteral("split-every=\"%1\"").arg(splitEvery));
             // The profile's temporary folder inside ours rather than the shared fallback.
             const QString temp = root.path() + QStringLiteral("/dicttemp");
             QDir().mkpath(temp);

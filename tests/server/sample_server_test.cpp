@@ -1,5 +1,6 @@
 // server/create-sample against the private server: the sample dictionary and its demo user are
 // created once, a second run changes nothing, and the sample profile's query templates work.
+#include "queryTemplates.h"
 #include "testServer.h"
 #include "testEnv.h"
 
@@ -31,7 +32,7 @@ ScriptRun createSample(const TestServer& srv)
 
 QString templateQuery(const QString& label, const QString& term)
 {
-    // the profile's template with {dict} and {subQuery} filled in as the editor fills them
+    // the profile's template filled in by the editor's own code (the answer is URL-encoded)
     QFile f(testProgramDir() + QStringLiteral("/profiles/fa_sample.xml"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QString profile = QString::fromUtf8(f.readAll());
@@ -39,8 +40,8 @@ QString templateQuery(const QString& label, const QString& term)
                        .match(profile);
     EXPECT_TRUE(m.hasMatch()) << label.toStdString();
     QString q = m.captured(1);
-    q.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("{dict}"), QStringLiteral("fa_sample"));
-    return q.replace(QStringLiteral("{subQuery}"), term);
+    q.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return createBasexQuery(encodeQuery(term), q, QStringLiteral("fa_sample"));
 }
 
 TEST(SampleDictionary, IsCreatedOnceWithItsDemoUserAndAnswersTheProfilesQueries)
@@ -77,22 +78,23 @@ TEST(SampleDictionary, IsCreatedOnceWithItsDemoUserAndAnswersTheProfilesQueries)
     EXPECT_EQ(srv.request("GET", "/vrn_user/fa_sample", {}, autho).text(), "su");
     r0 = srv.request("GET", "/vrn/fa_sample__prof/profile/dictProfile", {}, autho);
     EXPECT_TRUE(r0.text().contains("<basexRest>" + srv.baseUrl() + "</basexRest>")) << r0.text().toStdString();
-    // every record loaded once, spread over parts of 100
+    // every record loaded once
     EXPECT_EQ(srv.request("GET", "/vrn_stats/fa_sample").text().trimmed(),
               "<change when=\"\">171 entries (171 entry, 0 entryFree), 44 examples</change>");
     const QString dbs = srv.request("GET", "/rest/", {}, {}, srv.adminUser(), srv.adminPassword()).text();
-    for (const char* db : {"fa_sample_1", "fa_sample_2", "fa_sample_3", "fa_sample__prof", "fa_sample__hist", "fa_sample__lcks",
+    for (const char* db : {"fa_sample_1", "fa_sample__prof", "fa_sample__hist", "fa_sample__lcks",
                            "fa_sample__skel"})
         EXPECT_TRUE(dbs.contains(QStringLiteral(">%1<").arg(db))) << db;
     r0 = srv.request("GET", "/vrn/fa_sample/header/dictHeader", {}, autho);
     EXPECT_TRUE(r0.text().contains("Sample Persian")) << r0.status << " " << r0.text().toStdString();
 
-    // the lemma template (full text with wildcards) and the display string of the profile
+    EXPECT_FALSE(dbs.contains(">fa_sample_2<"));  // parts of 10,000 records
+    // the lemma template (a prefix through the text index) and the display string of the profile
     const QString sel = QStringLiteral(
         "//tei:form[@type=\"lemma\"]/tei:orth[@xml:lang=\"langid,\"],//tei:cit[@type=\"example\"]/tei:quote[@xml:lang=\"langid,\"],"
         "\"  \",//tei:form[@type=\"lemma\"]/tei:orth[@xml:lang=\"fa-Arab\"],\"  [\",//tei:gramGrp/tei:gram[@type=\"pos\"],\"]\"");
     auto r = srv.request("GET",
-                         "/vrn/fa_sample?q=" + TestServer::encode(templateQuery("lem", "ke.*")) + "&resSel=" +
+                         "/vrn/fa_sample?q=" + templateQuery("lem", "ke*") + "&resSel=" +
                              TestServer::encode(sel) + "&langid=fa-Latn-x-dmg",
                          {}, autho);
     ASSERT_EQ(r.status, 200) << r.text().toStdString();
@@ -101,15 +103,17 @@ TEST(SampleDictionary, IsCreatedOnceWithItsDemoUserAndAnswersTheProfilesQueries)
     EXPECT_TRUE(r.text().contains(QStringLiteral("id=\"kelid_156\"")));
     // an example found through its translation, shown by its romanised quote
     r = srv.request("GET",
-                    "/vrn/fa_sample?q=" + TestServer::encode(templateQuery("ex", "treasure")) + "&resSel=" +
+                    "/vrn/fa_sample?q=" + templateQuery("ex", "*treasure*") + "&resSel=" +
                         TestServer::encode(sel) + "&langid=fa-Latn-x-dmg",
                     {}, autho);
     ASSERT_EQ(r.status, 200) << r.text().toStdString();
     EXPECT_EQ(r.text().count("<result "), 0);  // the ex template searches the Persian quotes only
     r = srv.request("GET",
-                    "/vrn/fa_sample?q=" + TestServer::encode(templateQuery("ex", "ganǧ")) + "&resSel=" +
+                    "/vrn/fa_sample?q=" + templateQuery("ex", "*ganǧ*") + "&resSel=" +
                         TestServer::encode(sel) + "&langid=fa-Latn-x-dmg",
                     {}, autho);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("type=\"cit\" id=\"ex_dust_24\""))) << r.text().toStdString();
+    r = srv.request("GET", "/vrn/fa_sample?q=" + templateQuery("ex", "dūst-e*"), {}, autho);
     EXPECT_TRUE(r.text().contains(QStringLiteral("type=\"cit\" id=\"ex_dust_24\""))) << r.text().toStdString();
 }
 

@@ -110,21 +110,38 @@ declare function vrn:check-write-target($dict as xs:string, $verb as xs:string) 
     else vrn:fail(400, 'records cannot be ' || $verb || ' in ' || $dict)
 };
 
-(:~ The entry databases of a dictionary: D itself when it exists, and D_1, D_2, ... in order. :)
+(:~ The profile's tableName element of a dictionary, if it has a profile. :)
+declare function vrn:table($dict as xs:string) as element()? {
+  let $prof := $dict || '__prof'
+  return if (db:exists($prof)) then (collection($prof)//*:tableName)[1] else ()
+};
+
+(:~ True when a database name matches the whole of a find-dbs pattern (false for a bad pattern). :)
+declare function vrn:matches-pattern($name as xs:string, $pattern as xs:string) as xs:boolean {
+  try { matches($name, '^(' || $pattern || ')$') } catch * { false() }
+};
+
+(:~
+ : The entry databases of a dictionary: D itself when it exists, then D_1, D_2, ... in order, but
+ : only those that the profile's find-dbs pattern names. A database that is a dictionary of its
+ : own (it has a profile database) is never a part of another, so "fa_2" beside "fa" stays apart;
+ : a dictionary without find-dbs is the database D alone.
+ :)
 declare function vrn:parts($dict as xs:string) as xs:string* {
+  let $find := string(vrn:table($dict)/@find-dbs)
   let $re := '^' || replace($dict, '([.\-])', '\\$1') || '_(\d+)$'
   return (
     if (db:exists($dict)) then $dict else (),
-    for $db in db:list()[matches(., $re)]
-    order by xs:integer(replace($db, $re, '$1'))
-    return $db
+    if ($find = '') then () else
+      for $db in db:list()[matches(., $re)][vrn:matches-pattern(., $find)][not(db:exists(. || '__prof'))]
+      order by xs:integer(replace($db, $re, '$1'))
+      return $db
   )
 };
 
 (:~ Entries per entry database, from the profile's tableName/@split-every. :)
 declare function vrn:split-every($dict as xs:string) as xs:integer {
-  let $prof := $dict || '__prof'
-  let $v := if (db:exists($prof)) then string((collection($prof)//*:tableName/@split-every)[1]) else ''
+  let $v := string(vrn:table($dict)/@split-every)
   return if ($v castable as xs:integer and xs:integer($v) > 0) then xs:integer($v) else $vrn:SPLIT-DEFAULT
 };
 
@@ -380,7 +397,7 @@ function vrn:create-record($dict as xs:string, $type as xs:string, $body as item
     else (
       if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
       else if (vrn:companion($dict)) then vrn:put-into($dict, $rec)
-      else vrn:add-records($base, $rec),
+      else vrn:add-records($base, $rec, $vrn:DB-OPTIONS),
       update:output(vrn:text(201, 'created: ' || $id))
     )
 };
@@ -399,33 +416,60 @@ declare function vrn:records($db as xs:string) as element()* {
   return if ($root/@xml:id) then $root else $root/*[@xml:id]
 };
 
+(:~ Number of records in an entry database: a batch document carries its count in @n, so a
+ : bulk load does not walk every record of the part it fills. :)
+declare function vrn:record-count($db as xs:string) as xs:integer {
+  sum(
+    for $root in collection($db)/*
+    return
+      if ($root/@xml:id) then 1
+      else if ($root/@n castable as xs:integer) then xs:integer($root/@n)
+      else count($root/*[@xml:id])
+  )
+};
+
+(:~ Options of an entry database created by a bulk load: no incremental index updates while
+ : the load goes on (they slow every batch down as the part grows); vrn_optimize rebuilds the
+ : indexes and switches them on again. :)
+declare variable $vrn:LOAD-OPTIONS := map:put($vrn:DB-OPTIONS, 'updindex', false());
+
 (:~ Adds records to the entry databases: the last part is filled up to split-every records,
- : then new parts D_{n+1}, ... are created. A dictionary stored in a database named D keeps
- : its records there. The records of one request are stored together as one document
- : <records>…</records>, which keeps bulk loads fast; every record stays addressable by its
- : xml:id. :)
-declare %updating function vrn:add-records($dict as xs:string, $recs as element()*) {
+ : then new parts D_{n+1}, ... are created (they must match the profile's find-dbs). A
+ : dictionary whose profile names no parts keeps its records in the database D. The records
+ : of one request are stored together as one document <records n="count">…</records>, which
+ : keeps bulk loads fast; every record stays addressable by its xml:id. $options are those of
+ : newly created parts. :)
+declare %updating function vrn:add-records($dict as xs:string, $recs as element()*, $options as map(*)) {
   let $parts := vrn:parts($dict)
+  let $find := string(vrn:table($dict)/@find-dbs)
   return
     if (empty($recs)) then ()
-    else if ($parts = $dict) then vrn:add-batch($dict, $recs)
+    else if ($find = '' or $parts = $dict) then
+      if (db:exists($dict)) then vrn:add-batch($dict, $recs)
+      else db:create($dict, vrn:batch($recs), vrn:batch-path(), $options)
     else
       let $split := vrn:split-every($dict)
       let $last := $parts[last()]
       let $n := if ($last) then xs:integer(replace($last, '^.*_(\d+)$', '$1')) else 0
-      let $room := if ($last) then max((0, $split - count(vrn:records($last)))) else 0
+      let $room := if ($last) then max((0, $split - vrn:record-count($last))) else 0
       let $first := subsequence($recs, 1, $room)
       let $rest := subsequence($recs, $room + 1)
-      return (
-        if (exists($first)) then vrn:add-batch($last, $first) else (),
-        for $chunk at $i in (0 to (count($rest) - 1) idiv $split)[exists($rest)]
-        return db:create($dict || '_' || ($n + $i), vrn:batch(subsequence($rest, $chunk * $split + 1, $split)),
-          vrn:batch-path(), $vrn:DB-OPTIONS)
-      )
+      let $new := for $chunk in (0 to (count($rest) - 1) idiv $split)[exists($rest)]
+                  return $dict || '_' || ($n + $chunk + 1)
+      return
+        if (exists($new[not(vrn:matches-pattern(., $find))])) then
+          vrn:fail(400, 'the profile''s find-dbs (' || $find || ') does not name the new part ' || $new[1])
+        else if (exists($new[db:exists(.)])) then
+          vrn:fail(409, 'the new part ' || $new[db:exists(.)][1] || ' exists and is not part of ' || $dict)
+        else (
+          if (exists($first)) then vrn:add-batch($last, $first) else (),
+          for $name at $i in $new
+          return db:create($name, vrn:batch(subsequence($rest, ($i - 1) * $split + 1, $split)), vrn:batch-path(), $options)
+        )
 };
 
 declare function vrn:batch($recs as element()*) as document-node() {
-  document { <records>{ $recs }</records> }
+  document { <records n="{ count($recs) }">{ $recs }</records> }
 };
 
 declare function vrn:batch-path() as xs:string {
@@ -467,7 +511,7 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
         )
         else if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
         else if (vrn:companion($dict)) then vrn:put-into($dict, $rec)
-        else vrn:add-records($base, $rec)
+        else vrn:add-records($base, $rec, $vrn:DB-OPTIONS)
 };
 
 declare %updating function vrn:put-header($base as xs:string, $rec as element(), $u as element(user)) {
@@ -976,6 +1020,8 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
  : Loads <entries> of records of one type (entry, entryFree or cit) into the dictionary's entry
  : databases D_1, D_2, ..., each holding at most the profile's split-every records
  : (administrator only). Records without xml:id or with a taken id are skipped and reported.
+ : Parts created here keep no indexes current while the load goes on: a load ends with
+ : vrn_optimize, which rebuilds them.
  :)
 declare
   %updating
@@ -987,29 +1033,40 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
   where $a
   let $d := vrn:check-name($dict)
   let $root := vrn:body-element($body)
-  let $parts := vrn:parts($d)
   let $all := $root/*
-  let $typed := $all[local-name() = $type]
-  let $with-id := $typed[@xml:id castable as xs:NCName]
-  let $ids := $with-id ! string(@xml:id)
-  let $taken := for $db in $parts return vrn:with-attr($db, $ids, 'xml:id')/@xml:id/string()
-  let $new := for $r at $i in $with-id
-              let $id := $ids[$i]
-              where not($id = $taken) and not(index-of($ids, $id)[1] < $i)
-              return $r
+  let $with-id := $all[local-name() = $type][@xml:id castable as xs:NCName]
+  (: the first record of each id in the request :)
+  let $first := map:merge($with-id ! map:entry(string(@xml:id), .), map { 'duplicates': 'use-first' })
+  let $taken := map:merge(
+    for $db in vrn:parts($d) return vrn:taken-ids($db, $first) ! map:entry(., true()))
+  let $new := $with-id[let $id := string(@xml:id) return not(map:contains($taken, $id)) and $first($id) is .]
   let $skipped := count($all) - count($new)
   return
     if (not($type = $vrn:RECORD-TYPES)) then vrn:fail(400, 'type must be entry, entryFree or cit')
     else if (matches($d, '__(hist|lcks|prof|skel)$')) then vrn:fail(400, 'not an entry dictionary: ' || $d)
     else if (local-name($root) != 'entries') then vrn:fail(400, 'body must be an entries element')
     else (
-      vrn:add-records($d, $new),
+      vrn:add-records($d, $new, $vrn:LOAD-OPTIONS),
       update:output(vrn:text(200, 'loaded ' || count($new) || ' ' || $type || ' records into ' || $d ||
         (if ($skipped > 0) then '; skipped ' || $skipped || ' (wrong type, no xml:id or id taken)' else '')))
     )
 };
 
-(:~ Rebuilds the indexes of a dictionary's entry databases after bulk loads (administrator only). :)
+(:~ The keys of a map that are xml:id values in a database: through the attribute index when it
+ : is current, else in one pass over the database's ids. :)
+declare function vrn:taken-ids($db as xs:string, $ids as map(*)) as xs:string* {
+  if (map:size($ids) = 0) then ()
+  else if (db:property($db, 'attrindex')) then db:attribute($db, map:keys($ids), 'xml:id') ! string()
+  else collection($db)//@xml:id[map:contains($ids, string(.))] ! string()
+};
+
+(:~ Whether an entry database has all its indexes current and keeps them current on updates. :)
+declare function vrn:indexed($db as xs:string) as xs:boolean {
+  every $p in ('updindex', 'textindex', 'attrindex', 'ftindex') satisfies db:property($db, $p)
+};
+
+(:~ Ends a bulk load: rebuilds the indexes of the dictionary's entry databases that lack one
+ : and switches their incremental index updates on (administrator only). :)
 declare
   %updating
   %rest:POST
@@ -1019,9 +1076,10 @@ function vrn:optimize($dict as xs:string, $authorization as xs:string*) {
   let $a := vrn:admin-granted($authorization)
   where $a
   let $parts := vrn:parts(vrn:check-name($dict))
+  let $stale := $parts[not(vrn:indexed(.))]
   return (
-    for $p in $parts return db:optimize($p),
-    update:output(vrn:text(200, 'optimized: ' || string-join($parts, ', ')))
+    for $p in $stale return db:optimize($p, true(), map:remove($vrn:DB-OPTIONS, 'chop')),
+    update:output(vrn:text(200, 'optimized: ' || string-join($stale, ', ')))
   )
 };
 

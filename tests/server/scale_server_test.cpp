@@ -1,0 +1,215 @@
+// Dictionaries as they grow: a bulk load leaves usable indexes, prefix queries of the shipped
+// profiles keep using the text index after saves and find what starts-with finds, a dictionary's
+// parts are those its profile names, and reads are answered while an import runs.
+#include "queryTemplates.h"
+#include "qstringPrinter.h"
+#include "testEnv.h"
+#include "testServer.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+QByteArray hashOf(const QString& password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex().toUpper();
+}
+
+const TestHeaders edAutho{{"autho", "ed:" + hashOf("pw-ed")}, {"Content-Type", "application/xml"}};
+
+QByteArray entry(const QString& id, const QString& orth)
+{
+    return QStringLiteral("<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"%1\"><form type=\"lemma\">"
+                          "<orth xml:lang=\"fa-Latn-x-dmg\">%2</orth></form><sense><cit type=\"translation\">"
+                          "<quote>%2 meaning</quote></cit></sense></entry>")
+        .arg(id, orth)
+        .toUtf8();
+}
+
+QByteArray batch(const QString& prefix, int from, int to, const QString& orthPrefix)
+{
+    QByteArray b = "<entries xmlns=\"http://www.tei-c.org/ns/1.0\">";
+    for (int i = from; i < to; ++i)
+        b += entry(prefix + QString::number(i), orthPrefix + QString::number(i));
+    return b + "</entries>";
+}
+
+// The lem template of a shipped profile file (program folder relative path).
+QString lemTemplate(const QString& file)
+{
+    QFile f(testProgramDir() + QLatin1Char('/') + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("<queryTemplate label=\"lem\"[^>]*>([^<]*)</queryTemplate>"))
+                       .match(QString::fromUtf8(f.readAll()));
+    EXPECT_TRUE(m.hasMatch()) << file.toStdString();
+    return m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+class ScaleTest : public ::testing::Test {
+protected:
+    TestServer& srv = TestServer::instance();
+
+    void SetUp() override { ASSERT_TRUE(srv.ok()) << srv.error().toStdString(); }
+
+    TestHttpReply asAdmin(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        return srv.request(method, path, body, {{"Content-Type", "text/plain"}}, srv.adminUser(), srv.adminPassword());
+    }
+
+    // A dictionary with the su "ed" and a profile naming its parts D_1, D_2, ...
+    void makeDict(const QString& dict, int splitEvery = 10000, bool findDbs = true)
+    {
+        const auto u = asAdmin("POST", "/vrn_users",
+                               QStringLiteral("<user name=\"ed\" dict=\"%1\" type=\"su\" pw=\"%2\" dt=\"\"/>")
+                                   .arg(dict, QString::fromLatin1(hashOf("pw-ed")))
+                                   .toUtf8());
+        ASSERT_TRUE(u.status == 200 || u.status == 201) << u.text().toStdString();
+        const QString find = findDbs ? QStringLiteral(" find-dbs=\"%1_\\d+\"").arg(dict) : QString();
+        const auto r = srv.request("PUT", QStringLiteral("/vrn/%1__prof/profile/dictProfile").arg(dict),
+                                   QStringLiteral("<profile xml:id=\"dictProfile\"><tableName label=\"%1\"%2 split-every=\"%3\">%1"
+                                                  "</tableName></profile>")
+                                       .arg(dict, find)
+                                       .arg(splitEvery)
+                                       .toUtf8(),
+                                   edAutho);
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+    }
+
+    QString adminValue(const QString& xquery)
+    {
+        int status = 0;
+        const QString v = QString::fromUtf8(srv.adminQuery(xquery, &status)).trimmed();
+        EXPECT_EQ(status, 200) << xquery.toStdString() << ": " << v.toStdString();
+        return v;
+    }
+
+    // Ids of the result list of a query the editor builds from the template for what was typed.
+    QStringList lemIds(const QString& dict, const QString& templ, const QString& typed)
+    {
+        const auto r = srv.request("GET", QStringLiteral("/vrn/%1?q=%2").arg(dict, createBasexQuery(encodeQuery(typed), templ, dict)),
+                                   {}, edAutho);
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        QStringList ids;
+        for (auto it = QRegularExpression(QStringLiteral("<result [^>]*id=\"([^\"]+)\"")).globalMatch(r.text()); it.hasNext();)
+            ids << it.next().captured(1);
+        ids.sort();
+        return ids;
+    }
+};
+
+TEST_F(ScaleTest, ImportLeavesIndexesCurrentAndSavesKeepPrefixQueriesOnTheTextIndex)
+{
+    makeDict("imp", 40);
+    for (int from = 0; from < 100; from += 25) {
+        const auto r = asAdmin("POST", "/vrn_bulk_load/imp/entry", batch("i", from, from + 25, "kad"));
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+    }
+    // a duplicate within the request and one already stored are both skipped
+    auto r = asAdmin("POST", "/vrn_bulk_load/imp/entry",
+                     "<entries xmlns=\"http://www.tei-c.org/ns/1.0\">" + entry("j1", "x") + entry("j1", "y") + entry("i7", "z") +
+                         "</entries>");
+    EXPECT_TRUE(r.text().startsWith("loaded 1 entry records into imp; skipped 2")) << r.text().toStdString();
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/imp").status, 200);
+
+    // three parts of at most 40 records, each with current indexes kept current from now on
+    EXPECT_EQ(adminValue("string-join(sort(db:list()[matches(., '^imp_\\d+$')]), ',')"), "imp_1,imp_2,imp_3");
+    for (const char* part : {"imp_1", "imp_2", "imp_3"})
+        EXPECT_EQ(adminValue(QStringLiteral("every $p in ('updindex', 'textindex', 'attrindex', 'ftindex') "
+                                            "satisfies db:property('%1', $p)").arg(part)),
+                  "true")
+            << part;
+    // an index-backed lookup finds a just-imported entry
+    EXPECT_EQ(adminValue("count(db:attribute('imp_3', 'i99', 'xml:id'))"), "1");
+
+    // the lem templates of the sample profile and of new dictionaries: abc* finds what starts-with finds
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        if (QStringLiteral("kad%1").arg(i).startsWith(QLatin1String("kad1")))
+            expected << QStringLiteral("i%1").arg(i);
+    expected.sort();
+    for (const char* file : {"profiles/fa_sample.xml", "templates/profile_template_basex_v001.xml"}) {
+        SCOPED_TRACE(file);
+        const QString templ = lemTemplate(QString::fromLatin1(file));
+        EXPECT_EQ(lemIds("imp", templ, "kad1*"), expected);
+        EXPECT_EQ(lemIds("imp", templ, "kad1.*"), expected);
+        EXPECT_EQ(lemIds("imp", templ, "kad17"), QStringList{"i17"});
+        EXPECT_EQ(lemIds("imp", templ, "*d17"), QStringList{"i17"});
+    }
+
+    // a save keeps the text index, and the prefix query finds the change through it
+    r = srv.request("PUT", "/vrn/imp/entry/i42", entry("i42", "zarf"), edAutho);
+    ASSERT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(adminValue("string-join(('imp_1', 'imp_2', 'imp_3') ! db:property(., 'textindex'), ',')"), "true,true,true");
+    const QString templ = lemTemplate(QStringLiteral("profiles/fa_sample.xml"));
+    EXPECT_EQ(lemIds("imp", templ, "zar*"), QStringList{"i42"});
+    EXPECT_FALSE(lemIds("imp", templ, "kad4*").contains("i42"));
+}
+
+TEST_F(ScaleTest, PartsAreThoseTheProfileNames)
+{
+    // "fa" names its parts fa_<n>; "fa_2" is a dictionary of its own kept in the database fa_2
+    makeDict("fa", 2);
+    makeDict("fa_2", 10000, false);
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/fa_2/entry", batch("ft", 0, 2, "ft")).status, 200);
+    auto r = asAdmin("POST", "/vrn_bulk_load/fa/entry", batch("fa", 0, 2, "fa"));
+    ASSERT_EQ(r.status, 200) << r.text().toStdString();
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/fa").status, 200);
+    EXPECT_EQ(adminValue("string-join(sort(db:list()[matches(., '^fa(_\\d+)*$')]), ',')"), "fa_1,fa_2");
+    EXPECT_EQ(srv.request("GET", "/vrn_stats/fa").text().trimmed(),
+              "<change when=\"\">2 entries (2 entry, 0 entryFree), 0 examples</change>");
+    EXPECT_EQ(srv.request("GET", "/vrn/fa/entry/ft1", {}, edAutho).status, 404);
+    EXPECT_EQ(srv.request("GET", "/vrn/fa/entry/fa1", {}, edAutho).status, 200);
+    EXPECT_EQ(srv.request("GET", "/vrn/fa_2/entry/ft1", {}, edAutho).status, 200);
+    EXPECT_EQ(srv.request("GET", "/vrn_idcheck/fa/ft1", {}, edAutho).text(), "<result>0</result>");
+    // the whole-dictionary form of a query reaches fa's part only
+    r = srv.request("GET",
+                    "/vrn/fa?q=" + TestServer::encode("declare namespace tei='http://www.tei-c.org/ns/1.0'; collection('fa')//tei:entry"),
+                    {}, edAutho);
+    EXPECT_EQ(r.text().count("<result "), 2) << r.text().toStdString();
+    // fa's next part would be the other dictionary's database: refused, nothing stored
+    r = asAdmin("POST", "/vrn_bulk_load/fa/entry", batch("fa", 2, 4, "fa"));
+    EXPECT_EQ(r.status, 409) << r.text().toStdString();
+    EXPECT_EQ(srv.request("GET", "/vrn_stats/fa_2").text().trimmed(),
+              "<change when=\"\">2 entries (2 entry, 0 entryFree), 0 examples</change>");
+}
+
+TEST_F(ScaleTest, ReadsAreAnsweredWhileAnImportRuns)
+{
+    makeDict("rd");
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/rd/entry", batch("r", 0, 50, "r")).status, 200);
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/rd").status, 200);
+    makeDict("bulk");
+
+    std::atomic<bool> importing{true};
+    std::atomic<int> importFailures{0};
+    std::thread importer([&] {
+        for (int from = 0; from < 3000; from += 100)
+            if (asAdmin("POST", "/vrn_bulk_load/bulk/entry", batch("b", from, from + 100, "b")).status != 200)
+                ++importFailures;
+        importing = false;
+    });
+    int readsDuringImport = 0, failures = 0;
+    for (int i = 0; importing && i < 500; ++i) {
+        const auto r = srv.request("GET", QStringLiteral("/vrn/rd/entry/r%1").arg(i % 50), {}, edAutho);
+        if (r.status != 200 || !r.text().contains(QStringLiteral("xml:id=\"r%1\"").arg(i % 50)))
+            ++failures;
+        else if (importing)
+            ++readsDuringImport;
+    }
+    importer.join();
+    EXPECT_EQ(importFailures, 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(readsDuringImport, 0);
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/bulk").status, 200);
+    EXPECT_EQ(srv.request("GET", "/vrn_stats/bulk").text().trimmed(),
+              "<change when=\"\">3000 entries (3000 entry, 0 entryFree), 0 examples</change>");
+}
+
+} // namespace
