@@ -69,11 +69,7 @@ BasexSession::LoginResult BasexSession::open(const QString& host, int port, cons
         fail(QStringLiteral("The database server at %1:%2 does not answer.").arg(host).arg(port), true);
         return LoginResult::Unreachable;
     }
-    timeval tv{};
-    tv.tv_sec = timeoutMs / 1000;
-    tv.tv_usec = (timeoutMs % 1000) * 1000;
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    setReadTimeout(timeoutMs);
     int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
@@ -194,6 +190,17 @@ bool BasexSession::readString(QByteArray* out, bool unescape)
 void BasexSession::appendString(QByteArray& buf, const QString& s)
 {
     buf.append(s.toUtf8()).append('\0');
+}
+
+void BasexSession::setReadTimeout(int timeoutMs)
+{
+    if (fd_ < 0)
+        return;
+    timeval tv{};
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
 bool BasexSession::command(const QString& cmd, QByteArray* result, QString* info)

@@ -31,6 +31,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // False when the server has closed the connection meanwhile.
     bool stillConnected() const;
+    // Changes the time limit of later reads and writes.
+    void setReadTimeout(int timeoutMs);
     void close();
 
     // A database command. On failure returns false; error() holds the server's message.

@@ -1,10 +1,13 @@
 #include "restxqRoutes.h"
+#include "xqueryModuleText.h"
 
 #include "basexSession.h"
 #include "frontContext.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QUrl>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <cstdio>
@@ -319,6 +322,32 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::parseModule(const QStr
     return routes;
 }
 
+QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,
+                                                                       const QList<std::shared_ptr<const RestxqRoute>>& routes)
+{
+    QFile f(file);
+    XqModuleText text;
+    if (!f.open(QIODevice::ReadOnly) || !splitModule(QString::fromUtf8(f.readAll()), &text))
+        return routes;
+    QList<std::shared_ptr<const RestxqRoute>> out;
+    for (const auto& r : routes) {
+        auto own = std::make_shared<RestxqRoute>(*r);
+        own->prolog = prologFor(text, r->localName, QUrl::fromLocalFile(file).toString());
+        own->callPrefix = text.prefix;
+        // Parsed once here: a prolog the server does not accept falls back to the import.
+        QList<BasexItem> none;
+        if (!own->prolog.isEmpty()
+            && !session->query(QStringLiteral("declare variable $q external; xquery:parse($q, map { 'compile': false() }) ! ()"),
+                               {{QStringLiteral("q"), (own->prolog + QStringLiteral("()")).toUtf8(), QString()}}, &none)) {
+            std::fprintf(stderr, "RESTXQ module %s: %s imports the module: %s\n", qPrintable(file), qPrintable(r->displayName),
+                         qPrintable(session->error()));
+            own->prolog.clear();
+        }
+        out << own;
+    }
+    return out;
+}
+
 void RestxqRegistry::refresh(BasexSession* session, bool force)
 {
     static QMutex refreshing;
@@ -368,7 +397,7 @@ void RestxqRegistry::refresh(BasexSession* session, bool force)
             if (session->broken())
                 return; // try again at the next request
         } else if (!items.isEmpty()) {
-            m.routes = parseModule(file, items[0].data, &m.error);
+            m.routes = withOwnPrologs(session, file, parseModule(file, items[0].data, &m.error));
         }
         if (!m.error.isEmpty())
             std::fprintf(stderr, "RESTXQ module %s: %s\n", qPrintable(file), qPrintable(m.error));

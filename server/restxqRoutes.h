@@ -46,6 +46,10 @@ struct RestxqRoute {
     QStringList produces, consumes;
     QList<QPair<QString, QString>> output;
     bool updating = false;
+    // The declarations the function needs, as the prolog of a main module that calls it under
+    // the module's own prefix (callPrefix); empty: the query imports the whole module instead.
+    QString prolog;
+    QString callPrefix;
 };
 
 struct RestxqModule {
@@ -71,6 +75,9 @@ public:
     static QList<std::shared_ptr<const RestxqRoute>> parseModule(const QString& file, const QByteArray& xml, QString* error);
 
 private:
+    // The routes with the prolog of their own declarations (see RestxqRoute::prolog).
+    static QList<std::shared_ptr<const RestxqRoute>> withOwnPrologs(BasexSession* session, const QString& file,
+                                                                   const QList<std::shared_ptr<const RestxqRoute>>& routes);
     QString webapp_;
     mutable QMutex mutex_;
     QHash<QString, RestxqModule> modules_;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -16,40 +17,50 @@ const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
 const QString httpNs = QStringLiteral("http://expath.org/ns/http-client");
 const QString frontNs = QStringLiteral("urn:varnel:front");
 
-QByteArray clean(const QString& v)
+// An XQuery string literal holding the text: characters XML cannot hold are dropped, "&" and
+// "'" escaped, and carriage returns kept as references (the parser would turn them into line feeds).
+QString stringLiteral(const QString& v)
 {
-    QByteArray b = v.toUtf8();
-    b.removeIf([](char c) { return c == 0 || c == 1 || c == 2; });
-    return b;
+    QString out;
+    out.reserve(v.size() + 8);
+    out += QLatin1Char('\'');
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        const char16_t u = c.unicode();
+        if (u == '&')
+            out += QLatin1String("&amp;");
+        else if (u == '\'')
+            out += QLatin1String("''");
+        else if (u == '\r')
+            out += QLatin1String("&#13;");
+        else if (u == '\t' || u == '\n' || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF))
+            out += c;  // surrogates come in pairs from QString::fromUtf8
+    }
+    out += QLatin1Char('\'');
+    return out;
 }
 
-// A sequence for the protocol: items separated by \x01, each with an optional \x02type.
-BasexBinding sequence(const QString& var, const QStringList& values, const QString& type)
+QString typedLiteral(const QString& v, const QString& type)
 {
-    if (values.isEmpty())
-        return {var, QByteArray(), QStringLiteral("empty-sequence()")};
-    QByteArray v;
-    for (int i = 0; i < values.size(); ++i) {
-        if (i)
-            v += '\x01';
-        v += clean(values[i]);
-    }
-    return {var, v, type};
+    return type == QLatin1String("xs:string") ? stringLiteral(v) : QStringLiteral("%1(%2)").arg(type, stringLiteral(v));
 }
 
-BasexBinding defaults(const QString& var, const QList<RestxqLiteral>& lits)
+QString sequenceLiteral(const QStringList& values, const QString& type)
 {
-    if (lits.isEmpty())
-        return {var, QByteArray(), QStringLiteral("empty-sequence()")};
-    QByteArray v;
-    for (int i = 0; i < lits.size(); ++i) {
-        if (i)
-            v += '\x01';
-        v += clean(lits[i].value);
-        if (!lits[i].type.isEmpty())
-            v += '\x02' + lits[i].type.toUtf8();
-    }
-    return {var, v, QStringLiteral("xs:string")};
+    QStringList items;
+    for (const QString& v : values)
+        items << typedLiteral(v, type);
+    return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The defaults of a parameter annotation, with the types of their literals.
+QString defaultsLiteral(const QList<RestxqLiteral>& lits)
+{
+    static const QRegularExpression typeName(QStringLiteral("^xs:[A-Za-z]+$"));
+    QStringList items;
+    for (const RestxqLiteral& l : lits)
+        items << typedLiteral(l.value, typeName.match(l.type).hasMatch() ? l.type : QStringLiteral("xs:string"));
+    return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QList<QPair<QString, QString>> formFields(const HttpRequest& req)
@@ -121,7 +132,9 @@ bool parseMeta(const QByteArray& xml, Meta* m)
             m->module = a.value(QStringLiteral("module")).toString();
             m->line = a.value(QStringLiteral("line")).toString();
             m->column = a.value(QStringLiteral("column")).toString();
-            m->description = r.readElementText(QXmlStreamReader::IncludeChildElements);
+            m->description = a.hasAttribute(QStringLiteral("description"))
+                ? a.value(QStringLiteral("description")).toString()
+                : r.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (r.namespaceUri() == restNs && r.name() == QLatin1String("response")) {
             any = true;
         } else if (r.namespaceUri() == httpNs && r.name() == QLatin1String("response")) {
@@ -251,18 +264,17 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
 
 HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s)
 {
-    QList<BasexBinding> bindings;
-    QStringList mapEntries, innerDecls, callArgs;
+    // Every value goes into the query as an escaped literal: one protocol command, no bindings.
+    QStringList args;
     const QList<QPair<QString, QString>> form = formFields(req);
     bool bodyIsXml = false;
     for (int i = 0; i < route.args.size(); ++i) {
         const QString& name = route.args[i].name;
-        const QString var = QStringLiteral("a%1").arg(i);
-        QString mapValue = QLatin1Char('$') + var;
-        const int pv = route.pathVars.indexOf(name);
+        QString value;
         bool done = false;
+        const int pv = route.pathVars.indexOf(name);
         if (pv >= 0) {
-            bindings << BasexBinding{var, clean(pathValues.value(pv)), QStringLiteral("xs:untypedAtomic")};
+            value = typedLiteral(pathValues.value(pv), QStringLiteral("xs:untypedAtomic"));
             done = true;
         }
         auto fromParams = [&](const QList<RestxqParam>& params, auto valuesOf, const QString& type) {
@@ -271,7 +283,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                     continue;
                 QStringList vals = valuesOf(p.name);
                 vals.removeAll(QString());
-                bindings << (vals.isEmpty() ? defaults(var, p.defaults) : sequence(var, vals, type));
+                value = vals.isEmpty() ? defaultsLiteral(p.defaults) : sequenceLiteral(vals, type);
                 done = true;
             }
         };
@@ -296,31 +308,25 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (!done && name == route.bodyVar) {
             const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
             if (req.body.isEmpty()) {
-                bindings << BasexBinding{var, QByteArray(), QStringLiteral("empty-sequence()")};
+                value = QStringLiteral("()");
             } else if (ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml")) {
                 const QString refused = refusedXmlBody(req.body);
                 if (!refused.isEmpty())
                     return HttpResponse::text(400, refused + QLatin1Char('\n'));
-                QByteArray b = req.body;
-                b.removeIf([](char c) { return c == 0; });
-                bindings << BasexBinding{var, b, QStringLiteral("document-node()")};
+                value = QStringLiteral("parse-xml(%1)").arg(stringLiteral(QString::fromUtf8(req.body)));
                 bodyIsXml = true;
             } else {
                 QString text = QString::fromUtf8(req.body);
                 text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                QByteArray b = text.toUtf8();
-                b.removeIf([](char c) { return c == 0; });
-                bindings << BasexBinding{var, b, QStringLiteral("xs:string")};
+                value = stringLiteral(text);
                 if (ct == "application/json" || ct.endsWith("+json"))
-                    mapValue = QStringLiteral("json:parse($%1)").arg(var);
+                    value = QStringLiteral("json:parse(%1)").arg(value);
             }
             done = true;
         }
         if (!done)
             return HttpResponse::text(500, QStringLiteral("No binding defined for $%1.\n").arg(name));
-        mapEntries << QStringLiteral("'%1': %2").arg(var, mapValue);
-        innerDecls << QStringLiteral("declare variable $%1 external;").arg(var);
-        callArgs << QLatin1Char('$') + var;
+        args << value;
     }
 
     // The defaults of the HTTP layer (method basex, indent yes), overridden by %output annotations.
@@ -330,63 +336,64 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     for (const auto& [n, v] : route.output) {
         output.removeIf([&](const QPair<QString, QString>& p) { return p.first == n; });
         output.append({n, v});
-        outputDecls += QStringLiteral("declare option output:%1 %2;\n").arg(n, xqString(v));
+        outputDecls += QStringLiteral("declare option Q{http://www.w3.org/2010/xslt-xquery-serialization}%1 %2;\n").arg(n, xqString(v));
     }
     QStringList outputEntries;
     for (const auto& [n, v] : output)
         outputEntries << QStringLiteral("%1: %2").arg(xqString(n), xqString(v));
     const QString outputMap = QStringLiteral("map{") + outputEntries.join(QStringLiteral(", ")) + QLatin1Char('}');
 
+    // The route's own declarations, or (when they could not be cut out) the whole module.
+    const bool own = !route.prolog.isEmpty();
+    const QString prefix = own ? route.callPrefix : QStringLiteral("vf-m");
+    const QString prolog = own ? route.prolog
+                               : QStringLiteral("import module namespace vf-m = %1 at %2;\n")
+                                     .arg(xqString(route.moduleUri), xqString(route.file));
+    // A token in the text finds the job again when it has to be stopped.
+    const QString token = QStringLiteral("vf-request-%1").arg(nextRequest_.fetch_add(1));
+    const QString callExpr = QStringLiteral("%1:%2(%3)").arg(prefix, route.localName, args.join(QStringLiteral(", ")));
+    // Errors as one line of attributes, so that the answer's first line is always the meta data.
     const QString errorElement = QStringLiteral(
-        "<vf:error code='{ $err:code }' ns='{ namespace-uri-from-QName($err:code) }' "
-        "local='{ local-name-from-QName($err:code) }' "
-        "value='{ try { string-join($err:value ! string(.), \" \") } catch * { \"\" } }' "
-        "module='{ $err:module }' line='{ $err:line-number }' column='{ $err:column-number }'>{ $err:description }</vf:error>");
-    QString inner = QStringLiteral(
-                        "import module namespace m = %1 at %2;\n"
-                        "declare namespace rest = 'http://exquery.org/ns/restxq';\n"
-                        "declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';\n"
-                        "declare namespace vf = 'urn:varnel:front';\n")
-                        .arg(xqString(route.moduleUri), xqString(route.file))
-        + innerDecls.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    const QString callExpr = QStringLiteral("m:%1(%2)").arg(route.localName, callArgs.join(QStringLiteral(", ")));
+        "element Q{urn:varnel:front}error { attribute code { $err:code }, "
+        "attribute ns { namespace-uri-from-QName($err:code) }, attribute local { local-name-from-QName($err:code) }, "
+        "attribute value { try { string-join($err:value ! string(.), ' ') } catch * { '' } }, "
+        "attribute module { $err:module }, attribute line { $err:line-number }, attribute column { $err:column-number }, "
+        "attribute description { $err:description } }");
+    QString text = QStringLiteral("(: %1 :)\n").arg(token) + prolog;
     if (route.updating) {
-        inner += QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
+        text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
     } else {
-        inner += QStringLiteral(
-                     "try {\n"
-                     "  let $r := %1\n"
-                     "  let $resp := head($r)[. instance of element(rest:response)]\n"
-                     "  let $body := if ($resp) then tail($r) else $r\n"
-                     "  let $sp := map:merge(( %2, for $p in $resp/output:serialization-parameters/* "
-                     "return map{ local-name($p): string($p/@value) } ), map{ 'duplicates': 'use-last' })\n"
-                     "  let $bin := count($body) = 1 and ($body instance of xs:base64Binary or $body instance of xs:hexBinary)\n"
-                     "  return (<vf:meta binary='{ $bin }' method='{ $sp?method }' media-type='{ $sp(\"media-type\") }'>{ $resp }</vf:meta>,\n"
-                     "    if ($bin) then xs:base64Binary($body) else serialize($body, $sp))\n"
-                     "} catch * { %3 }")
-                     .arg(callExpr, outputMap, errorElement);
+        text += QStringLiteral(
+                    "try {\n"
+                    "  let $r := %1\n"
+                    "  let $resp := head($r)[. instance of element(Q{http://exquery.org/ns/restxq}response)]\n"
+                    "  let $body := if ($resp) then tail($r) else $r\n"
+                    "  let $sp := map:merge(( %2, for $p in $resp/Q{http://www.w3.org/2010/xslt-xquery-serialization}"
+                    "serialization-parameters/* return map{ local-name($p): string($p/@value) } ), map{ 'duplicates': 'use-last' })\n"
+                    "  let $bin := count($body) = 1 and ($body instance of xs:base64Binary or $body instance of xs:hexBinary)\n"
+                    "  let $meta := element Q{urn:varnel:front}meta { attribute binary { $bin }, attribute method { $sp?method }, "
+                    "attribute media-type { $sp('media-type') }, $resp }\n"
+                    "  return replace(serialize($meta, map{ 'indent': 'no' }), '[\\r\\n]', ' ') || '&#10;' ||\n"
+                    "    (if ($bin) then string(xs:base64Binary($body)) else serialize($body, $sp))\n"
+                    "} catch * { serialize(%3) || '&#10;' }")
+                    .arg(callExpr, outputMap, errorElement);
     }
-    const QString outer = QStringLiteral("declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';\n")
-        + (route.updating ? outputDecls : QString()) + QStringLiteral("declare variable $q external;\n")
-        + [&] {
-              QString d;
-              for (int i = 0; i < route.args.size(); ++i)
-                  d += QStringLiteral("declare variable $a%1 external;\n").arg(i);
-              return d;
-          }()
-        + QStringLiteral("xquery:%1($q, map{ %2 }, map{ 'timeout': %3 })")
-              .arg(route.updating ? QStringLiteral("eval-update") : QStringLiteral("eval"), mapEntries.join(QStringLiteral(", ")))
-              .arg(ctx_.requestTimeoutSec);
-    bindings.prepend(BasexBinding{QStringLiteral("q"), inner.toUtf8(), QString()});
 
     QList<BasexItem> items;
-    if (!s->query(outer, bindings, &items)) {
+    QByteArray answer;
+    s->setReadTimeout(ctx_.requestTimeoutSec * 1000);
+    const bool ok = route.updating ? s->query(text, {}, &items) : s->command(QStringLiteral("XQUERY ") + text, &answer);
+    s->setReadTimeout(ctx_.pool->timeoutMs());
+    if (!ok) {
         const QString msg = s->error();
-        if (s->broken())
-            return HttpResponse::text(s->timedOut() ? 504 : 502, msg + QLatin1Char('\n'));
-        if (msg.contains(QLatin1String("[xquery:timeout]")))
-            return HttpResponse::text(504, QStringLiteral("The request took longer than %1 seconds.\n").arg(ctx_.requestTimeoutSec));
-        if (bodyIsXml && msg.contains(QLatin1String("could not be created")))
+        if (s->broken()) {
+            if (s->timedOut()) {
+                stopJob(token);
+                return HttpResponse::text(504, QStringLiteral("The request took longer than %1 seconds.\n").arg(ctx_.requestTimeoutSec));
+            }
+            return HttpResponse::text(502, msg + QLatin1Char('\n'));
+        }
+        if (bodyIsXml && msg.contains(QLatin1String("FODC0006")))
             return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(msg));
         return HttpResponse::text(500, msg + QLatin1Char('\n'));
     }
@@ -394,20 +401,28 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     Meta meta;
     HttpResponse r;
     if (!route.updating) {
-        if (items.isEmpty() || !parseMeta(items[0].data, &meta))
+        const int nl = answer.indexOf('\n');
+        if (nl < 0 || !parseMeta(answer.left(nl), &meta))
             return HttpResponse::text(500, QStringLiteral("Unexpected answer from the database server.\n"));
-        if (meta.isError)
+        if (meta.isError) {
+            if (bodyIsXml && meta.local == QLatin1String("FODC0006"))
+                return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(meta.description));
             return errorResponse(meta);
-        if (items.size() > 1)
-            r.body = items[1].data;
+        }
+        r.body = answer.mid(nl + 1);
+        if (meta.binary)
+            r.body = QByteArray::fromBase64(r.body);
     } else {
         int first = 0;
         if (!items.isEmpty() && items[0].type == 11
             && (startsWithElement(items[0].data, frontNs, QStringLiteral("error"))
                 || startsWithElement(items[0].data, restNs, QStringLiteral("response")))) {
             parseMeta(items[0].data, &meta);
-            if (meta.isError)
+            if (meta.isError) {
+                if (bodyIsXml && meta.local == QLatin1String("FODC0006"))
+                    return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(meta.description));
                 return errorResponse(meta);
+            }
             first = 1;
         }
         if (meta.method.isEmpty())
@@ -440,6 +455,16 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     }
     r.headers.prepend(qMakePair(QByteArray("Content-Type"), contentType));
     return r;
+}
+
+void RestxqService::stopJob(const QString& token)
+{
+    PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
+    QList<BasexItem> none;
+    if (s)
+        s->query(QStringLiteral("declare variable $t external; "
+                                "for $j in jobs:list-details()[contains(., $t)][@id != jobs:current()] return jobs:stop($j/@id)"),
+                 {{QStringLiteral("t"), token.toUtf8(), QString()}}, &none);
 }
 
 HttpResponse RestxqService::staticFile(const HttpRequest& req, bool* found)

@@ -1,11 +1,14 @@
 #pragma once
-// Serves RESTXQ requests: picks the route, binds its parameters, calls the function in a session
-// of an administrator account of its own (restxqAccounts.h) and turns the result (or the error) into the HTTP answer. Static files
-// of the webapp folder are served when no route matches.
+// Serves RESTXQ requests: picks the route, puts its parameters into a query that calls the
+// function (one protocol command for a reading route), runs it in a session of an administrator
+// account of its own (restxqAccounts.h) and turns the result (or the error) into the HTTP answer.
+// Static files of the webapp folder are served when no route matches.
 #include "frontContext.h"
 #include "httpMessage.h"
 #include "restxqAccounts.h"
 #include "restxqRoutes.h"
+
+#include <atomic>
 
 class RestxqService {
 public:
@@ -21,8 +24,11 @@ private:
     HttpResponse route(const HttpRequest& req, PooledSession& s);
     HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s);
     HttpResponse staticFile(const HttpRequest& req, bool* found);
+    // Stops the server's job whose query text holds the token (a request over its time limit).
+    void stopJob(const QString& token);
 
     const FrontContext& ctx_;
     RestxqRegistry registry_;
     RestxqAccounts accounts_;
+    std::atomic<quint64> nextRequest_{1};
 };
