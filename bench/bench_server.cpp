@@ -9,7 +9,8 @@
 // Run by hand from the build folder (not part of the test run):
 //   cmake --build build -j2 --target bench_server varnel-server-front resources
 //   build/bench/bench_server
-// Environment: BENCH_SERVER_ENTRIES (default 132000), BENCH_SERVER_SPLIT (records per entry
+// Environment: VARNEL_BUILD_DIR (whose bin folder holds the server and the program folder; default
+// the build folder of this program), BENCH_SERVER_ENTRIES (default 132000), BENCH_SERVER_SPLIT (records per entry
 // database; default: the sample profile's split-every), BENCH_SERVER_BUSY_ENTRIES (entries of the
 // import that runs beside the busy reads, default 20000).
 //
@@ -416,7 +417,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     World w;
     world = &w;
-    w.buildDir = QStringLiteral(VARNEL_BUILD_DIR_DEFAULT);
+    w.buildDir = qEnvironmentVariableIsEmpty("VARNEL_BUILD_DIR") ? QStringLiteral(VARNEL_BUILD_DIR_DEFAULT)
+                                                                 : qEnvironmentVariable("VARNEL_BUILD_DIR");
     if (const int n = qEnvironmentVariableIntValue("BENCH_SERVER_ENTRIES"); n > 0)
         w.entries = n;
     w.split = qEnvironmentVariableIntValue("BENCH_SERVER_SPLIT");

@@ -183,11 +183,9 @@ QString prologFor(const XqModuleText& module, const QString& localName, const QS
         if (needed.contains(i))
             continue;
         needed.insert(i);
-        // names in string literals do not count: blank them first
-        QString code;
-        if (!blankOut(module.declarations[i].text, &code))
-            code = module.declarations[i].text;
-        for (auto it = nameRe.globalMatch(code); it.hasNext();) {
+        // Names inside quotes count too: enclosed expressions of attribute constructors look like
+        // strings to this cutter, and a name too many only adds a declaration.
+        for (auto it = nameRe.globalMatch(module.declarations[i].text); it.hasNext();) {
             const auto m = it.next();
             if (m.captured(1) == module.prefix)
                 todo << byName.value(m.captured(0));
