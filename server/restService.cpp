@@ -189,13 +189,16 @@ QString optionValue(const QString& options, const QString& name)
     return {};
 }
 
-// Closes the session instead of pooling it when its options or open database changed.
+// Closes the session instead of pooling it when its options changed; a database the request
+// opened is closed again, so the session goes back to the pool as it came (a fresh login costs
+// more than the whole request).
 struct DiscardIfChanged {
     PooledSession& s;
     bool& changed;
+    bool opened = false;
     ~DiscardIfChanged()
     {
-        if (changed)
+        if (changed || (opened && s && !s->command(QStringLiteral("CLOSE"))))
             s.discard();
     }
 };
@@ -217,7 +220,7 @@ HttpResponse runQuery(PooledSession& s, const QString& db, const QString& path, 
     if (!db.isEmpty()) {
         if (!validDbName(db))
             return HttpResponse::text(404, QStringLiteral("Database '%1' was not found.\n").arg(db));
-        changed = true;
+        guard.opened = true;
         if (!s->command(QStringLiteral("OPEN ") + db))
             return HttpResponse::text(404, s->error() + QLatin1Char('\n'));
     }
@@ -352,9 +355,9 @@ HttpResponse put(PooledSession& s, const QString& db, const QString& path, const
             QString info2;
             ok = ok && s->streamCommand('\x0D', db, req.body, &info2);
         }
-        changed = true; // the new database is open in the session
+        guard.opened = true; // the new database is open in the session
     } else {
-        changed = true;
+        guard.opened = true;
         ok = s->command(QStringLiteral("OPEN ") + db);
         if (!ok)
             return HttpResponse::text(404, s->error() + QLatin1Char('\n'));
