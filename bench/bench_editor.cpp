@@ -21,6 +21,7 @@
 #include "TfrEditor.h"
 #include "editorHost.h"
 #include "locksAndUsers.h"
+#include "privateServer.h"
 #include "queryTemplates.h"
 #include "recordRequests.h"
 #include "resultList.h"
@@ -37,10 +38,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -142,26 +141,9 @@ void copyFolders(const QString& from, const QString& to)
     }
 }
 
-QString readFile(const QString& fn)
-{
-    QFile f(fn);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-int freePort()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-}
-
 // The private server, the dictionary and the editor window the benchmarks share.
-struct World {
+struct World : PrivateServer {
     QTemporaryDir root;
-    QString buildDir;
-    QString serverDir;
-    QString base;          // http://127.0.0.1:<port>
-    QString adminPassword;
-    bool serverStarted = false;
     Host host;
     QString userHash;
     QString profileText;
@@ -171,43 +153,6 @@ struct World {
     QuietSeam seam;
 
     QString programDir() const { return root.path() + QStringLiteral("/program"); }
-
-    QString serverScript(const QStringList& args, int* exitCode)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), QStringList{buildDir + QStringLiteral("/bin/varnel-server")} + args);
-        p.waitForFinished(180000);
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromUtf8(p.readAll());
-    }
-
-    QString startServer()
-    {
-        serverDir = root.path() + QStringLiteral("/server");
-        const int port = freePort();
-        int rc = 0;
-        const QString out = serverScript({QStringLiteral("start"), QStringLiteral("--data"), serverDir,
-                                          QStringLiteral("--port"), QString::number(port)},
-                                         &rc);
-        if (rc != 0)
-            return QStringLiteral("varnel-server start failed: ") + out;
-        serverStarted = true;
-        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        for (const QString& line : readFile(serverDir + QStringLiteral("/admin-credentials")).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("password=")))
-                adminPassword = line.mid(9).trimmed();
-        return adminPassword.isEmpty() ? QStringLiteral("no administrator password") : QString();
-    }
-
-    void stopServer()
-    {
-        if (!serverStarted)
-            return;
-        int rc = 0;
-        serverScript({QStringLiteral("stop"), QStringLiteral("--data"), serverDir}, &rc);
-        serverStarted = false;
-    }
 
     // The dictionary as an administrator makes one: user, profile, companion databases, then
     // the entries through the bulk-load route and an optimize.
@@ -615,7 +560,7 @@ int main(int argc, char** argv)
 
     const int entries = envInt("BENCH_EDITOR_ENTRIES", 2000);
     const int split = envInt("BENCH_EDITOR_SPLIT", 10000);
-    QString error = w.startServer();
+    QString error = w.startServer(w.root.path() + QStringLiteral("/server"));
     if (error.isEmpty()) {
         std::fprintf(stderr, "server at %s; creating %d entries ...\n", qPrintable(w.base), entries);
         error = w.createDictionary(entries, split);

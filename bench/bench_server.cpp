@@ -12,13 +12,15 @@
 // Environment: VARNEL_BUILD_DIR (whose bin folder holds the server and the program folder; default
 // the build folder of this program), BENCH_SERVER_ENTRIES (default 132000), BENCH_SERVER_SPLIT (records per entry
 // database; default: the sample profile's split-every), BENCH_SERVER_BUSY_ENTRIES (entries of the
-// import that runs beside the busy reads, default 20000).
+// import that runs beside the busy reads, default 20000), BENCH_SERVER_WILDCARD (what follows the
+// prefix in the lemma query, default "*"; ".*" for profiles whose templates take full-text wildcards).
 //
 // It starts a private server (bin/varnel-server of the build folder, data in a temporary folder,
 // a free loopback port), generates the dictionary itself (no outside data), and stops the server
 // at the end. After Google Benchmark's table it prints the comparison table with the ratios.
 #include "httpClient.h"
 #include "locksAndUsers.h"
+#include "privateServer.h"
 #include "queryTemplates.h"
 #include "recordRequests.h"
 #include "sha256.h"
@@ -27,9 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <benchmark/benchmark.h>
@@ -83,18 +83,6 @@ QString generatedEntry(int i)
         .arg(teiNs, entryId(i), l, pos.at(i % 3), QString::number(i));
 }
 
-QString readFile(const QString& fn)
-{
-    QFile f(fn);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-int freePort()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-}
-
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -106,51 +94,14 @@ double median(std::vector<double> v)
 // Figures in milliseconds by name, for the comparison table.
 std::map<std::string, std::vector<double>> figures;
 
-struct World {
+struct World : PrivateServer {
     QTemporaryDir root;
-    QString buildDir, serverDir, base, adminPassword;
-    bool serverStarted = false;
     int entries = 132000;
     int split = 0;
     int busyEntries = 20000;
     QString user = QStringLiteral("bencher"), userHash;
     QString lemTemplate;
-
-    QString serverScript(const QStringList& args, int* exitCode)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), QStringList{buildDir + QStringLiteral("/bin/varnel-server")} + args);
-        p.waitForFinished(180000);
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromUtf8(p.readAll());
-    }
-
-    QString start()
-    {
-        serverDir = root.path() + QStringLiteral("/server");
-        const int port = freePort();
-        int rc = 0;
-        const QString out = serverScript(
-            {QStringLiteral("start"), QStringLiteral("--data"), serverDir, QStringLiteral("--port"), QString::number(port)}, &rc);
-        if (rc != 0)
-            return QStringLiteral("varnel-server start failed: ") + out;
-        serverStarted = true;
-        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        for (const QString& line : readFile(serverDir + QStringLiteral("/admin-credentials")).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("password=")))
-                adminPassword = line.mid(9).trimmed();
-        return adminPassword.isEmpty() ? QStringLiteral("no administrator password") : QString();
-    }
-
-    void stop()
-    {
-        if (!serverStarted)
-            return;
-        int rc = 0;
-        serverScript({QStringLiteral("stop"), QStringLiteral("--data"), serverDir}, &rc);
-        serverStarted = false;
-    }
+    QString wildcard = QStringLiteral("*");  // what the user types after a prefix
 
     void admin(HttpClient& http, const QString& contentType = QStringLiteral("application/xml")) const
     {
@@ -318,7 +269,7 @@ const QString narrowPrefix = QStringLiteral("kaba");
 void prefixRoute(benchmark::State& state, const QString& prefix, const std::string& name)
 {
     HttpClient http;
-    const QString q = world->lemQuery(prefix + QLatin1Char('*'));
+    const QString q = world->lemQuery(prefix + world->wildcard);
     int hits = 0;
     timed(state, name, [&] {
         setAutho(http, world->user, world->userHash);
@@ -422,36 +373,39 @@ int main(int argc, char** argv)
     if (const int n = qEnvironmentVariableIntValue("BENCH_SERVER_ENTRIES"); n > 0)
         w.entries = n;
     w.split = qEnvironmentVariableIntValue("BENCH_SERVER_SPLIT");
+    if (!qEnvironmentVariableIsEmpty("BENCH_SERVER_WILDCARD"))
+        w.wildcard = qEnvironmentVariable("BENCH_SERVER_WILDCARD");
     if (const int n = qEnvironmentVariableIntValue("BENCH_SERVER_BUSY_ENTRIES"); n > 0)
         w.busyEntries = n;
-    QString error = w.start();
+    QString error = w.startServer(w.root.path() + QStringLiteral("/server"));
     if (error.isEmpty())
         error = w.prepareDictionary();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-        w.stop();
+        w.stopServer();
         return 1;
     }
-    auto reg = [](const char* name, void (*fn)(benchmark::State&), int iterations) {
-        benchmark::RegisterBenchmark(name, fn)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    struct Run {
+        const char* name;
+        void (*fn)(benchmark::State&);
+        int iterations;
     };
-    reg("Import/Route", BM_ImportRoute, 1);
-    reg("Import/RestPut", BM_ImportRestPut, 1);
-    // Warm-up rounds first: the server compiles its Java code while the first requests come in.
-    reg("Warmup/ReadRoute", BM_WarmupRead, 200);
-    reg("Warmup/PrefixRoute", BM_WarmupPrefix, 5);
-    reg("Read/Route", BM_ReadRoute, 50);
-    reg("Read/Rest", BM_ReadRest, 50);
-    reg("Prefix/Route", BM_PrefixRoute, 10);
-    reg("Prefix/Rest", BM_PrefixRest, 10);
-    reg("NarrowPrefix/Route", BM_NarrowPrefixRoute, 30);
-    reg("NarrowPrefix/Rest", BM_NarrowPrefixRest, 30);
-    reg("Trivial/Route", BM_TrivialRoute, 100);
-    reg("Trivial/Rest", BM_TrivialRest, 100);
-    reg("Read/DuringImport", BM_ReadDuringImport, 100);
+    // The imports first (the dictionary for the rest), then warm-up rounds: the server compiles
+    // its Java code while the first requests come in.
+    const Run runs[] = {
+        {"Import/Route", BM_ImportRoute, 1},          {"Import/RestPut", BM_ImportRestPut, 1},
+        {"Warmup/ReadRoute", BM_WarmupRead, 200},     {"Warmup/PrefixRoute", BM_WarmupPrefix, 5},
+        {"Read/Route", BM_ReadRoute, 50},             {"Read/Rest", BM_ReadRest, 50},
+        {"Prefix/Route", BM_PrefixRoute, 10},         {"Prefix/Rest", BM_PrefixRest, 10},
+        {"NarrowPrefix/Route", BM_NarrowPrefixRoute, 30}, {"NarrowPrefix/Rest", BM_NarrowPrefixRest, 30},
+        {"Trivial/Route", BM_TrivialRoute, 100},      {"Trivial/Rest", BM_TrivialRest, 100},
+        {"Read/DuringImport", BM_ReadDuringImport, 100},
+    };
+    for (const Run& r : runs)
+        benchmark::RegisterBenchmark(r.name, r.fn)->Iterations(r.iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printComparison();
-    w.stop();
+    w.stopServer();
     return 0;
 }
