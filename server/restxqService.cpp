@@ -177,8 +177,16 @@ QString outputValue(const RestxqRoute& route, const QString& name)
     return v;
 }
 
-HttpResponse errorResponse(const Meta& m)
+HttpResponse malformedBody(const QString& message)
 {
+    return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(message));
+}
+
+// bodyIsXml: the request's XML body was parsed in the query, so a parse error is the client's.
+HttpResponse errorResponse(const Meta& m, bool bodyIsXml)
+{
+    if (bodyIsXml && m.local == QLatin1String("FODC0006"))
+        return malformedBody(m.description);
     bool ok = false;
     const int st = m.value.trimmed().toInt(&ok);
     if (m.ns == restNs && m.local == QLatin1String("error") && ok && st >= 400 && st <= 599)
@@ -394,7 +402,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             return HttpResponse::text(502, msg + QLatin1Char('\n'));
         }
         if (bodyIsXml && msg.contains(QLatin1String("FODC0006")))
-            return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(msg));
+            return malformedBody(msg);
         return HttpResponse::text(500, msg + QLatin1Char('\n'));
     }
 
@@ -405,9 +413,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (nl < 0 || !parseMeta(answer.left(nl), &meta))
             return HttpResponse::text(500, QStringLiteral("Unexpected answer from the database server.\n"));
         if (meta.isError) {
-            if (bodyIsXml && meta.local == QLatin1String("FODC0006"))
-                return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(meta.description));
-            return errorResponse(meta);
+            return errorResponse(meta, bodyIsXml);
         }
         r.body = answer.mid(nl + 1);
         if (meta.binary)
@@ -419,9 +425,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                 || startsWithElement(items[0].data, restNs, QStringLiteral("response")))) {
             parseMeta(items[0].data, &meta);
             if (meta.isError) {
-                if (bodyIsXml && meta.local == QLatin1String("FODC0006"))
-                    return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(meta.description));
-                return errorResponse(meta);
+                return errorResponse(meta, bodyIsXml);
             }
             first = 1;
         }
