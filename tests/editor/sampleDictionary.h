@@ -72,7 +72,9 @@ inline QString profileText()
     const int a = text.indexOf(QStringLiteral("<basexRest>"));
     const int b = text.indexOf(QStringLiteral("</basexRest>"));
     text.replace(a, b - a, QStringLiteral("<basexRest>") + TestServer::instance().baseUrl());
+    // as create-sample names it: the table and the pattern of its parts
     text.replace(QStringLiteral(">fa_sample<"), QStringLiteral(">") + dict + QStringLiteral("<"));
+    text.replace(QStringLiteral("\"fa_sample"), QStringLiteral("\"") + dict);
     return text;
 }
 
