@@ -240,7 +240,7 @@ QString createProfileString(const Profile& p, const QDateTime& when, bool* wellF
     flag("noDashesIndex", p.noDashesIndex);
     markup("pointerTemplates", p.pointerTemplates);
     b << QStringLiteral("<queryTemplate></queryTemplate>");
-    b << QString(p.queryTemplates).replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    b << escapeBareAmpersands(p.queryTemplates);
     text("requestContentType", p.requestContentType);
     text("requestTransferEncoding", p.requestTransferEncoding);
     markup("respString", p.respString);
@@ -394,7 +394,7 @@ QStringList queryPrefixes(const QString& queryTemplates)
     QStringList labels;
     if (queryTemplates.contains(QLatin1String("<queryTemplate"))) {
         XmlDoc doc;
-        if (!doc.parse(QStringLiteral("<r>") + QString(queryTemplates).replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        if (!doc.parse(QStringLiteral("<r>") + escapeBareAmpersands(queryTemplates)
                        + QStringLiteral("</r>")))
             return labels;
         for (auto* n : doc.select(QStringLiteral("//queryTemplate"))) {

@@ -1,6 +1,7 @@
 #include "queryTemplates.h"
 
 #include "apputil.h"
+#include "xmlentities.h"
 #include "xmlDoc.h"
 
 #include <QRegularExpression>
@@ -28,7 +29,27 @@ QString removeLineBreaks(QString s)
 void removeBoth(QString& r, const QString& pattern)
 {
     r.remove(pattern);
-    r.remove(ownEncodeUrl_(pattern));
+    r.remove(encodeQueryValue(pattern));
+}
+
+// An apostrophe would end the XQuery string literal the word is put in: double it.
+QString doubleApostrophes(QString encoded)
+{
+    return encoded.replace(QLatin1String("%27"), QLatin1String("%27%27"));
+}
+
+// In full-text wildcards "*" repeats the character before it ("kada*" is "kad" and any number of
+// "a"); the query form "abc*" means any ending, which is ".*" there.
+QString fullTextWildcards(const QString& q)
+{
+    QString out;
+    out.reserve(q.size() + 4);
+    for (qsizetype i = 0; i < q.size(); ++i) {
+        if (q.at(i) == QLatin1Char('*') && (i == 0 || q.at(i - 1) != QLatin1Char('.')))
+            out += QLatin1Char('.');
+        out += q.at(i);
+    }
+    return out;
 }
 
 } // namespace
@@ -59,7 +80,7 @@ QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const Q
     if (t.contains(QLatin1String("<queryTemplate"))) {
         const QString label = QString(prefix).remove(QLatin1Char(':'));
         XmlDoc doc;
-        if (doc.parse(QStringLiteral("<r>") + QString(t).replace(QLatin1Char('&'), QLatin1String("&amp;")) + QStringLiteral("</r>"))) {
+        if (doc.parse(QStringLiteral("<r>") + escapeBareAmpersands(t) + QStringLiteral("</r>"))) {
             for (auto* n : doc.select(QStringLiteral("//queryTemplate"))) {
                 if (XmlDoc::attribute(n, QStringLiteral("label")) == label) {
                     result = XmlDoc::textOf(n);
@@ -108,26 +129,28 @@ QString encodeQuery(const QString& query)
             --n;
         b.truncate(n);
     }
-    return ownEncodeUrl(b);
+    return encodeQueryValue(QString::fromUtf8(b));
 }
 
 QString encodeTemplate(const QString& templ)
 {
-    return ownEncodeUrl_(templ);
+    return encodeQueryValue(templ);
 }
 
 QString wildcardPredicate(const QString& query)
 {
     const int k = queryType(query);
-    // An apostrophe would end the XQuery string literal: double it.
-    QString t = stripWildcards(query);
-    t.replace(QLatin1String("%27"), QLatin1String("%27%27"));
+    QString t = doubleApostrophes(stripWildcards(query));
     t.replace(QLatin1String("'"), QLatin1String("''"));
+    // The term is encoded already: encode only the text around it.
+    const auto around = [&t](const char* open, const char* close) {
+        return encodeQueryValue(QString::fromLatin1(open)) + t + encodeQueryValue(QString::fromLatin1(close));
+    };
     switch (k) {
-    case 0: return QStringLiteral("ends-with(., '") + t + QStringLiteral("')");
-    case 1: return QStringLiteral("starts-with(., '") + t + QStringLiteral("')");
-    case 2: return QStringLiteral("contains(., '") + t + QStringLiteral("')");
-    default: return QStringLiteral(" '") + t + QStringLiteral("'");
+    case 0: return around("ends-with(., '", "')");
+    case 1: return around("starts-with(., '", "')");
+    case 2: return around("contains(., '", "')");
+    default: return around(" '", "'");
     }
 }
 
@@ -138,8 +161,9 @@ QString createBasexQuery(const QString& query, const QString& templ, const QStri
     if (templ.trimmed().isEmpty()) {
         const QString ns = QString::fromLatin1(teiNamespace());
         t = encodeTemplate(QStringLiteral("declare namespace tei = '") + ns + QStringLiteral("';collection('") + dict
-                           + QStringLiteral("')//tei:entry/.//node()[") + p + QStringLiteral("] | collection('") + dict
-                           + QStringLiteral("')//tei:cit[@type='example']/tei:quote[") + p + QStringLiteral("]"));
+                           + QStringLiteral("')//tei:entry/.//node()["))
+            + p + encodeTemplate(QStringLiteral("] | collection('") + dict + QStringLiteral("')//tei:cit[@type='example']/tei:quote["))
+            + p + encodeTemplate(QStringLiteral("]"));
     } else {
         t = encodeTemplate(templ);
     }
@@ -154,18 +178,18 @@ QString createBasexQuery(const QString& query, const QString& templ, const QStri
                 continue;
             const QString name = piece.left(eq).trimmed();
             const QString value = piece.mid(eq + 1);
-            r.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
+            r.replace(QLatin1Char('{') + name + QLatin1Char('}'), doubleApostrophes(value));
         }
     } else if (t.contains(QLatin1String("noSubstQuery"))) {
-        r.replace(QLatin1String("{noSubstQuery}"), QLatin1Char('\'') + query + QLatin1Char('\''));
+        r.replace(QLatin1String("{noSubstQuery}"), QStringLiteral("%27") + doubleApostrophes(query) + QStringLiteral("%27"));
     } else if (t.contains(QLatin1String("contains%20text"))) {
-        r.replace(QLatin1String("{subQuery}"), query);
+        r.replace(QLatin1String("{subQuery}"), doubleApostrophes(fullTextWildcards(query)));
     } else {
-        r.replace(QLatin1String("{subQuery}"), ownEncodeUrl_(p));
+        r.replace(QLatin1String("{subQuery}"), p);
     }
 
     r.replace(QLatin1String("@xml:id=. ="), QLatin1String("@xml:id="));
-    r.replace(ownEncodeUrl_(QStringLiteral("@xml:id=. =")), QLatin1String("@xml:id="));
+    r.replace(encodeQueryValue(QStringLiteral("@xml:id=. =")), QLatin1String("@xml:id="));
     removeBoth(r, QStringLiteral("/tei:form[@type='lemma']/tei:orth[contains(., '')]"));
     removeBoth(r, QStringLiteral("/tei:quote[contains(., '')]"));
     removeBoth(r, QStringLiteral("[contains(., '')]"));
@@ -177,7 +201,7 @@ QString resultSelectorFromDisplayString(const QString& displayString)
     QString s = removeLineBreaks(displayString);
     s.replace(QLatin1Char('}'), QLatin1Char(','));
     s.remove(QLatin1Char('{'));
-    return ownEncodeUrl_(s);
+    return encodeQueryValue(s);
 }
 
 QString displayStringForLanguage(const QString& displayString, const QString& langid)

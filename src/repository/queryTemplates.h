@@ -22,7 +22,8 @@ QString encodeTemplate(const QString& templ);
 
 // The query text of a request from the encoded query, the (raw) template and the dictionary.
 QString createBasexQuery(const QString& query, const QString& templ, const QString& dict);
-// The predicate made from an encoded query and its wildcards (not encoded again).
+// The predicate made from an encoded query and its wildcards, encoded for the address (the query's
+// own text is not encoded again).
 QString wildcardPredicate(const QString& query);
 
 // The result selector sent with result-list queries, from the profile's display string.

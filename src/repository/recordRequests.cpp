@@ -144,7 +144,7 @@ QString getVRNRecords(HttpClient& http, const QString& url, const QString& path,
 {
     setAuthoRaw(http, user, pw.trimmed());
     const QString address = join({url, path, dict}) + QStringLiteral("?q=") + query + QStringLiteral("&resSel=") + resSel
-                            + QStringLiteral("&langid=") + langid;
+                            + QStringLiteral("&langid=") + encodeQueryValue(langid);
     if (sHTTP)
         *sHTTP = address;
     return http.get(address);

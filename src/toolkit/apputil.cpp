@@ -1,5 +1,7 @@
 #include "apputil.h"
 
+#include <cstring>
+
 #include "mathutil.h"
 #include "strlist.h"
 #include "strutil.h"
@@ -158,18 +160,17 @@ QString fromCp1252(const QByteArray& b)
 
 // --- URL encoding ---
 
-QString ownEncodeUrl(const QByteArray& bytes)
+namespace {
+
+template <typename Escaped>
+QString percentEncode(const QByteArray& bytes, Escaped escaped)
 {
     static const char hex[] = "0123456789ABCDEF";
     QString out;
     out.reserve(bytes.size() * 2);
     for (char ch : bytes) {
         const unsigned char u = static_cast<unsigned char>(ch);
-        if (u == ' ')
-            out += QStringLiteral("%20");
-        else if (u == '\'')
-            out += QStringLiteral("%27");
-        else if (u >= 128) {
+        if (escaped(u)) {
             out += QLatin1Char('%');
             out += QLatin1Char(hex[u >> 4]);
             out += QLatin1Char(hex[u & 15]);
@@ -179,7 +180,20 @@ QString ownEncodeUrl(const QByteArray& bytes)
     return out;
 }
 
+bool ownEscaped(unsigned char u) { return u == ' ' || u == '\'' || u >= 128; }
+
+} // namespace
+
+QString ownEncodeUrl(const QByteArray& bytes) { return percentEncode(bytes, ownEscaped); }
+
 QString ownEncodeUrl_(const QString& s) { return ownEncodeUrl(s.toUtf8()); }
+
+QString encodeQueryValue(const QString& s)
+{
+    return percentEncode(s.toUtf8(), [](unsigned char u) {
+        return ownEscaped(u) || u < 32 || u == 127 || std::strchr("%&+#\"<>\\^`|", u) != nullptr;
+    });
+}
 
 // --- character references ---
 

@@ -42,6 +42,10 @@ QString fromCp1252(const QByteArray& b);
 QString ownEncodeUrl(const QByteArray& bytes);
 // The same on the UTF-8 bytes of s.
 QString ownEncodeUrl_(const QString& s);
+// ownEncodeUrl_ for a value inside an address's query string: also encodes the characters that
+// would change its meaning on the way ("%", "&", "+", "#") or that an address may not carry raw
+// (control characters, '"', "<", ">", "\", "^", "`", "|"), so the server receives the text unchanged.
+QString encodeQueryValue(const QString& s);
 
 // --- character references ---
 // Every character above 127 and "+" as a reference. mode 0 (-1): &#xHEX;  1: _y_HEX_x_

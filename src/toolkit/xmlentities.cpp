@@ -1,5 +1,7 @@
 #include "xmlentities.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // "&", "<" and ">" always; the quotation mark and the apostrophe when asked for.
@@ -59,6 +61,23 @@ QString ensureAmp(const QString& s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         if (c == QLatin1Char('&') && QStringView(s).mid(i, 5) != QLatin1String("&amp;"))
+            res += QLatin1String("&amp;");
+        else
+            res += c;
+    }
+    return res;
+}
+
+QString escapeBareAmpersands(const QString& s)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("&(?:amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);"));
+    QString res;
+    res.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('&') && !reference.match(s, i, QRegularExpression::NormalMatch,
+                                                      QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
             res += QLatin1String("&amp;");
         else
             res += c;

@@ -13,5 +13,8 @@ QString escapeXmlAttribute(const QString& s);
 QString xmlEntity2Ansi(const QString& s);
 // Every "&" that does not start "&amp;" becomes "&amp;".
 QString ensureAmp(const QString& s);
+// Every "&" that does not start a predefined entity or a character reference ("&lt;", "&#60;",
+// "&#x3C;") becomes "&amp;": markup typed with bare ampersands parses, escaped "<" stays escaped.
+QString escapeBareAmpersands(const QString& s);
 // s, trimmed and ignoring case, is one of the five entities.
 bool isXMLEntity(const QString& s);

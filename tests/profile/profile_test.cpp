@@ -146,14 +146,15 @@ TEST(Profile, WriterFormat)
     Profile p;
     readProfile("<profile><tableName>t</tableName></profile>", p);
     p.keys = "F5=insert(<b>)";
-    p.queryTemplates = "<queryTemplates><queryTemplate label=\"a\" type=\"\">x&y</queryTemplate></queryTemplates>";
+    // a bare "&" as typed, and "<" kept escaped: both survive writing and reading again
+    p.queryTemplates = "<queryTemplates><queryTemplate label=\"a\" type=\"\">x&y[@n &lt; 3]</queryTemplate></queryTemplates>";
     p.URLtemplate = "http://x/?a=\"1\"&b='2'<>";
     p.lemmaXPath = "//orth[@n < 3 and @m='a&b']";
     const QString s = createProfileString(p, QDateTime(QDate(2020, 3, 5), QTime(9, 7, 3)));
     EXPECT_TRUE(s.startsWith("<profile when=\"2020_03_05_09_07_03\" xml:id=\"dictProfile\" xml:space=\"preserve\">\r\n<addWeight>false</addWeight>\r\n<autoKeyTranslation>"));
     EXPECT_TRUE(s.endsWith("</urlTemplates></profile>"));
     EXPECT_TRUE(s.contains("<keys>F5=insert(&lt;b&gt;)</keys>"));
-    EXPECT_TRUE(s.contains("<queryTemplate></queryTemplate>\r\n<queryTemplates><queryTemplate label=\"a\" type=\"\">x&amp;y</queryTemplate></queryTemplates>\r\n<requestContentType>"));
+    EXPECT_TRUE(s.contains("<queryTemplate></queryTemplate>\r\n<queryTemplates><queryTemplate label=\"a\" type=\"\">x&amp;y[@n &lt; 3]</queryTemplate></queryTemplates>\r\n<requestContentType>"));
     EXPECT_TRUE(s.contains("<URLtemplate>http://x/?a=&quot;1&quot;&amp;b=&apos;2&apos;&lt;&gt;</URLtemplate>"));
     EXPECT_TRUE(s.contains("<tableName>t</tableName>"));
     // element order: the table's order

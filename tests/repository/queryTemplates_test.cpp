@@ -45,9 +45,17 @@ TEST(QueryTemplates, PlaceholderRules)
         {"lem=ab ,pos= n", "//entry[orth='{lem}' and gram='{pos}']", "//entry[orth='ab ' and gram=' n']"},
         {"kab*", "collection('{dict}')//orth[{subQuery}]", "collection('dic')//orth[starts-with(., 'kab')]"},
         {"kab", "//orth[.={noSubstQuery}]", "//orth[.='kab']"},
-        {"kab*", "//orth[. contains text '{subQuery}' using wildcards]", "//orth[. contains text 'kab*' using wildcards]"},
-        // an apostrophe in the search word cannot end the string literal
+        // full-text wildcards: "abc*" means any ending there too
+        {"kab*", "//orth[. contains text '{subQuery}' using wildcards]", "//orth[. contains text 'kab.*' using wildcards]"},
+        {"*kab.*", "//orth[. contains text '{subQuery}' using wildcards]", "//orth[. contains text '.*kab.*' using wildcards]"},
+        // an apostrophe in the search word cannot end the string literal, whatever the form
         {"dar'e", "//orth[{subQuery}]", "//orth[ 'dar''e']"},
+        {"dar'e", "//orth[.={noSubstQuery}]", "//orth[.='dar''e']"},
+        {"dar'e", "//orth[. contains text '{subQuery}']", "//orth[. contains text 'dar''e']"},
+        {"lem=dar'e", "//orth[.='{lem}']", "//orth[.='dar''e']"},
+        // characters with a meaning in an address arrive as typed
+        {"a&b+c#d%e", "//orth[.={noSubstQuery}]", "//orth[.='a&b+c#d%e']"},
+        {"a&b+c#d%e*", "//orth[{subQuery}]", "//orth[starts-with(., 'a&b+c#d%e')]"},
         // clean-up of predicates on an empty word
         {"*", "//entry/tei:form[@type='lemma']/tei:orth[contains(., '')]/x[{subQuery}]", "//entry/x"},
         {"kab", "//entry[@xml:id=. ='kab']", "//entry[@xml:id='kab']"},
@@ -59,6 +67,10 @@ TEST(QueryTemplates, PlaceholderRules)
 TEST(QueryTemplates, QueryEncoding)
 {
     EXPECT_EQ(encodeQuery(QString::fromUtf8("a b'ک")), "a%20b%27%DA%A9");
+    EXPECT_EQ(encodeQuery("&+#%<>\""), "%26%2B%23%25%3C%3E%22");
+    // the template's own characters too, placeholders left for the substitution
+    EXPECT_EQ(encodeTemplate("//e[@n < 3 and x = '{subQuery}'] (: 100% & more :)"),
+              "//e[@n%20%3C%203%20and%20x%20=%20%27{subQuery}%27]%20(:%20100%25%20%26%20more%20:)");
     // at most 255 bytes, never half a character
     const QString persian(200, QChar(0x06A9));  // two bytes each
     const QString e = encodeQuery(persian);
@@ -69,10 +81,11 @@ TEST(QueryTemplates, QueryEncoding)
 
 TEST(QueryTemplates, TemplateLookUp)
 {
-    const QString xml = "  <queryTemplates>\n<queryTemplate label=\"lem\" type=\"\">//orth[.='a' &amp; \n 'b']</queryTemplate>"
+    // bare "&" as typed; escaped markup characters are read as the characters they stand for
+    const QString xml = "  <queryTemplates>\n<queryTemplate label=\"lem\" type=\"\">//orth[.='a' &amp; \n 'b' &lt; 'c']</queryTemplate>"
                         "<queryTemplate label=\"full\" type=\"complete\">//entry[x&y]</queryTemplate></queryTemplates>";
     QString type = "stale";
-    EXPECT_EQ(getQueryTemplateFromPrefix("lem:", &type, xml), "//orth[.='a' &amp;  'b']");
+    EXPECT_EQ(getQueryTemplateFromPrefix("lem:", &type, xml), "//orth[.='a' &  'b' < 'c']");
     EXPECT_EQ(type, "");
     EXPECT_EQ(getQueryTemplateFromPrefix("full", &type, xml), "//entry[x&y]");
     EXPECT_EQ(type, "complete");

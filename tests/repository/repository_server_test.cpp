@@ -11,6 +11,7 @@
 #include "testServer.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -190,4 +191,41 @@ TEST_F(RepositoryServer, QueriesFromTheSampleProfileTemplates)
                                                p.mainLangLabel, resSel, "bob", hashOf("bob-pw")),
                                  DICT, lb, false));
     EXPECT_EQ(lb.count(), 0);
+}
+
+TEST_F(RepositoryServer, QueryTextReachesTheServerAsTyped)
+{
+    // A template holding "<" goes through the profile file and back before it is used.
+    Profile p;
+    ASSERT_TRUE(readProfile("<profile><tableName>t</tableName></profile>", p));
+    p.queryTemplates = "<queryTemplates><queryTemplate label=\"q\" type=\"\">declare namespace tei='http://www.tei-c.org/ns/1.0';"
+                       "collection('{dict}')//tei:quote[string-length(.) &lt; 100][. = {noSubstQuery}]</queryTemplate>"
+                       "<queryTemplate label=\"w\" type=\"\">declare namespace tei='http://www.tei-c.org/ns/1.0';"
+                       "collection('{dict}')//tei:quote[{subQuery}]</queryTemplate></queryTemplates>";
+    Profile back;
+    ASSERT_TRUE(readProfile(createProfileString(p, QDateTime::currentDateTime()), back));
+    QString type;
+    const QString exact = getQueryTemplateFromPrefix("q", &type, back.queryTemplates);
+    const QString words = getQueryTemplateFromPrefix("w", &type, back.queryTemplates);
+    ASSERT_TRUE(exact.contains("string-length(.) < 100")) << exact.toStdString();
+
+    const QString quote = QStringLiteral("salt & pepper + 1# 50% o'clock <raw>");
+    HttpClient http;
+    ASSERT_TRUE(createVRNRecord(http, base, "vrn", DICT, "entry",
+                                entry("odd_1", "odd", QString::fromUtf8("عجیب"), "adj", quote.toHtmlEscaped()), "ann",
+                                hashOf("ann-pw"))
+                    .startsWith("created"));
+    const struct {
+        QString templ;
+        QString query;
+    } cases[] = {{exact, quote}, {words, "salt & pepper + 1# 50% o'clock*"}, {words, "*<raw>"}};
+    for (const auto& c : cases) {
+        QString sHTTP;
+        const QString answer = getVRNRecords(http, base, "vrn", DICT, createBasexQuery(encodeQuery(c.query), c.templ, DICT),
+                                             "en", "", "bob", hashOf("bob-pw"), &sHTTP);
+        StrList lb;
+        ASSERT_TRUE(basexResults2LB(answer, DICT, lb, false)) << answer.toStdString() << "\n" << sHTTP.toStdString();
+        ASSERT_EQ(lb.count(), 1) << c.query.toStdString();
+        EXPECT_EQ(lb.object(0)->s2, "odd_1");
+    }
 }
