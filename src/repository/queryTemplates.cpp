@@ -32,9 +32,11 @@ void removeBoth(QString& r, const QString& pattern)
     r.remove(encodeQueryValue(pattern));
 }
 
-// An apostrophe would end the XQuery string literal the word is put in: double it.
-QString doubleApostrophes(QString encoded)
+// The encoded word as the content of an XQuery string literal: an apostrophe would end the literal
+// and "&" would start a reference there, so the one is doubled and the other written "&amp;".
+QString literalContent(QString encoded)
 {
+    encoded.replace(QLatin1String("%26"), QLatin1String("%26amp;"));
     return encoded.replace(QLatin1String("%27"), QLatin1String("%27%27"));
 }
 
@@ -140,7 +142,7 @@ QString encodeTemplate(const QString& templ)
 QString wildcardPredicate(const QString& query)
 {
     const int k = queryType(query);
-    QString t = doubleApostrophes(stripWildcards(query));
+    QString t = literalContent(stripWildcards(query));
     t.replace(QLatin1String("'"), QLatin1String("''"));
     // The term is encoded already: encode only the text around it.
     const auto around = [&t](const char* open, const char* close) {
@@ -178,12 +180,12 @@ QString createBasexQuery(const QString& query, const QString& templ, const QStri
                 continue;
             const QString name = piece.left(eq).trimmed();
             const QString value = piece.mid(eq + 1);
-            r.replace(QLatin1Char('{') + name + QLatin1Char('}'), doubleApostrophes(value));
+            r.replace(QLatin1Char('{') + name + QLatin1Char('}'), literalContent(value));
         }
     } else if (t.contains(QLatin1String("noSubstQuery"))) {
-        r.replace(QLatin1String("{noSubstQuery}"), QStringLiteral("%27") + doubleApostrophes(query) + QStringLiteral("%27"));
+        r.replace(QLatin1String("{noSubstQuery}"), QStringLiteral("%27") + literalContent(query) + QStringLiteral("%27"));
     } else if (t.contains(QLatin1String("contains%20text"))) {
-        r.replace(QLatin1String("{subQuery}"), doubleApostrophes(fullTextWildcards(query)));
+        r.replace(QLatin1String("{subQuery}"), literalContent(fullTextWildcards(query)));
     } else {
         r.replace(QLatin1String("{subQuery}"), p);
     }

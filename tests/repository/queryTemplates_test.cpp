@@ -53,9 +53,9 @@ TEST(QueryTemplates, PlaceholderRules)
         {"dar'e", "//orth[.={noSubstQuery}]", "//orth[.='dar''e']"},
         {"dar'e", "//orth[. contains text '{subQuery}']", "//orth[. contains text 'dar''e']"},
         {"lem=dar'e", "//orth[.='{lem}']", "//orth[.='dar''e']"},
-        // characters with a meaning in an address arrive as typed
-        {"a&b+c#d%e", "//orth[.={noSubstQuery}]", "//orth[.='a&b+c#d%e']"},
-        {"a&b+c#d%e*", "//orth[{subQuery}]", "//orth[starts-with(., 'a&b+c#d%e')]"},
+        // characters with a meaning in an address arrive as typed ("&" as a reference in the literal)
+        {"a&b+c#d%e", "//orth[.={noSubstQuery}]", "//orth[.='a&amp;b+c#d%e']"},
+        {"a&b+c#d%e*", "//orth[{subQuery}]", "//orth[starts-with(., 'a&amp;b+c#d%e')]"},
         // clean-up of predicates on an empty word
         {"*", "//entry/tei:form[@type='lemma']/tei:orth[contains(., '')]/x[{subQuery}]", "//entry/x"},
         {"kab", "//entry[@xml:id=. ='kab']", "//entry[@xml:id='kab']"},

@@ -6,6 +6,7 @@
 #include "qstringPrinter.h"
 #include "queryTemplates.h"
 #include "recordRequests.h"
+#include "scriptedUi.h"
 #include "resultList.h"
 #include "testEnv.h"
 #include "testServer.h"
@@ -211,18 +212,23 @@ TEST_F(RepositoryServer, QueryTextReachesTheServerAsTyped)
 
     const QString quote = QStringLiteral("salt & pepper + 1# 50% o'clock <raw>");
     HttpClient http;
-    ASSERT_TRUE(createVRNRecord(http, base, "vrn", DICT, "entry",
-                                entry("odd_1", "odd", QString::fromUtf8("عجیب"), "adj", quote.toHtmlEscaped()), "ann",
-                                hashOf("ann-pw"))
-                    .startsWith("created"));
+    ASSERT_EQ(getUserStatusforTable(http, base, DICT, "ann", hashOf("ann-pw")), "su");
+    const QString created = createVRNRecord(http, base, "vrn", DICT, "entry",
+                                            entry("odd_1", "odd", QString::fromUtf8("عجیب"), "adj", quote.toHtmlEscaped()),
+                                            "ann", hashOf("ann-pw"));
+    ASSERT_TRUE(created.startsWith("created")) << created.toStdString() << scriptedUi().messages.join('|').toStdString();
     const struct {
         QString templ;
         QString query;
     } cases[] = {{exact, quote}, {words, "salt & pepper + 1# 50% o'clock*"}, {words, "*<raw>"}};
     for (const auto& c : cases) {
-        QString sHTTP;
-        const QString answer = getVRNRecords(http, base, "vrn", DICT, createBasexQuery(encodeQuery(c.query), c.templ, DICT),
-                                             "en", "", "bob", hashOf("bob-pw"), &sHTTP);
+        QString sHTTP, answer;
+        try {
+            answer = getVRNRecords(http, base, "vrn", DICT, createBasexQuery(encodeQuery(c.query), c.templ, DICT), "en",
+                                   resultSelectorFromDisplayString("{//tei:orth}"), "bob", hashOf("bob-pw"), &sHTTP);
+        } catch (const HttpError& e) {
+            FAIL() << e.statusLine().toStdString() << " " << e.body().toStdString() << "\n" << sHTTP.toStdString();
+        }
         StrList lb;
         ASSERT_TRUE(basexResults2LB(answer, DICT, lb, false)) << answer.toStdString() << "\n" << sHTTP.toStdString();
         ASSERT_EQ(lb.count(), 1) << c.query.toStdString();
