@@ -854,7 +854,7 @@ void TfrEditor::lbRecentQueriesClick(const QModelIndex& i)
 void TfrEditor::sortedChanged(bool on)
 {
     const QString sid = getSID(getActText());
-    setListSorted(resultList->items(), on);
+    setListSorted(resultList->items(), on, edMainLang->text());
     const int i = basex_lbItemFromSID(sid, resultList->items());
     if (i >= 0)
         resultList->setItemIndex(i);

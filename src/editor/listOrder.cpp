@@ -1,11 +1,12 @@
 #include "listOrder.h"
 
+#include "headwordOrder.h"
 #include "tsomod.h"
 
 #include <algorithm>
 #include <climits>
 
-void setListSorted(StrList& lb, bool on)
+void setListSorted(StrList& lb, bool on, const QString& languageLabel)
 {
     if (on == lb.sorted())
         return;
@@ -16,6 +17,8 @@ void setListSorted(StrList& lb, bool on)
                 lb.setObject(i, new tso());
             lb.object(i)->i10 = i;
         }
+        const HeadwordOrder order(languageLabel);
+        lb.setOrder([order](const QString& a, const QString& b) { return order.compare(a, b); });
         lb.setSorted(true);
         return;
     }

@@ -38,7 +38,7 @@ StrList::~StrList()
 
 StrList::StrList(StrList&& other) noexcept
     : texts_(std::move(other.texts_)), objs_(std::move(other.objs_)), foreign_(std::move(other.foreign_)),
-      sorted_(other.sorted_), duplicates_(other.duplicates_)
+      sorted_(other.sorted_), duplicates_(other.duplicates_), order_(std::move(other.order_))
 {
     other.texts_.clear();
     other.objs_.clear();
@@ -56,6 +56,7 @@ StrList& StrList::operator=(StrList&& other) noexcept
     foreign_ = std::move(other.foreign_);
     sorted_ = other.sorted_;
     duplicates_ = other.duplicates_;
+    order_ = std::move(other.order_);
     notify([](StrListObserver* o) { o->endReset(); });
     other.notify([](StrListObserver* o) { o->beginReset(); });
     other.texts_.clear();
@@ -82,12 +83,24 @@ void StrList::setSorted(bool sorted)
         sort();
 }
 
+void StrList::setOrder(Order order)
+{
+    order_ = std::move(order);
+    if (sorted_)
+        sort();
+}
+
+int StrList::compare(const QString& a, const QString& b) const
+{
+    return order_ ? order_(a, b) : ciCompare(a, b);
+}
+
 void StrList::sort()
 {
     QList<int> order(texts_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return ciCompare(texts_.at(a), texts_.at(b)) < 0; });
+                     [this](int a, int b) { return compare(texts_.at(a), texts_.at(b)) < 0; });
     notify([](StrListObserver* o) { o->beginReset(); });
     QStringList t;
     QList<tso*> ob;
@@ -112,12 +125,12 @@ int StrList::sortedPos(const QString& s, bool* found) const
     int lo = 0, hi = int(texts_.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (ciCompare(texts_.at(mid), s) < 0)
+        if (compare(texts_.at(mid), s) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    *found = lo < texts_.size() && ciCompare(texts_.at(lo), s) == 0;
+    *found = lo < texts_.size() && compare(texts_.at(lo), s) == 0;
     return lo;
 }
 
@@ -132,7 +145,7 @@ int StrList::add(const QString& s, tso* obj)
                 delete obj;
                 return at;
             }
-            while (at < texts_.size() && ciCompare(texts_.at(at), s) == 0)
+            while (at < texts_.size() && compare(texts_.at(at), s) == 0)
                 ++at;
         }
     }

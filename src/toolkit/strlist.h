@@ -20,6 +20,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // Receives every structural change of a StrList (used by StrListModel).
@@ -55,8 +56,13 @@ public:
 
     bool sorted() const { return sorted_; }
     bool duplicates() const { return duplicates_; }
-    // Switching sorting on sorts the items (stable, ignoring case); duplicates stay.
+    // Switching sorting on sorts the items (stable, in the list's order); duplicates stay.
     void setSorted(bool sorted);
+    // The order of sorting: negative, 0 or positive like QString::compare.
+    using Order = std::function<int(const QString&, const QString&)>;
+    // Sets the order sort(), a sorted list's add() and find() use; an empty one (the default)
+    // compares ignoring case. A sorted list is sorted again in the new order.
+    void setOrder(Order order);
     void setDuplicates(bool duplicates) { duplicates_ = duplicates; }
 
     int count() const { return texts_.size(); }
@@ -105,12 +111,12 @@ public:
     {
         return indexOf(s, cs) >= 0;
     }
-    // Sorted list: binary search ignoring case; sets *index to the found item or to the insert
-    // position. Unsorted list: linear search ignoring case.
+    // Sorted list: binary search in the list's order; sets *index to the found item or to the
+    // insert position. Unsorted list: linear search ignoring case.
     bool find(const QString& s, int* index = nullptr) const;
     // Index of the first item whose object is obj, -1 when none.
     int indexOfObject(const tso* obj) const;
-    // Sorts (stable, ignoring case) without switching the sorted mode on.
+    // Sorts (stable, in the list's order) without switching the sorted mode on.
     void sort();
 
     // All texts.
@@ -130,6 +136,7 @@ public:
 
 private:
     int sortedPos(const QString& s, bool* found) const;
+    int compare(const QString& a, const QString& b) const;
     void freeObjects();
     template <typename F> void notify(F f)
     {
@@ -142,6 +149,7 @@ private:
     QList<QObject*> foreign_;
     bool sorted_ = false;
     bool duplicates_ = true;
+    Order order_;
     QList<StrListObserver*> observers_;
 };
 

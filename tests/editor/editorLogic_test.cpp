@@ -196,7 +196,7 @@ TEST(ListOrder, SortedAndBackToTheOrderTheItemsCameIn)
     lb.add(QStringLiteral("bare"));  // an item without an object
 
     setListSorted(lb, true);
-    EXPECT_EQ(lb.strings(), QStringList({"Ab", "ab", "bare", QString::fromUtf8("kitāb"), "Mann", "zeit"}));
+    EXPECT_EQ(lb.strings(), QStringList({"ab", "Ab", "bare", QString::fromUtf8("kitāb"), "Mann", "zeit"}));
     lb.add(QStringLiteral("dorf"), new tso(QStringLiteral("entry"), QStringLiteral("dorf_1"), QString()));
     EXPECT_EQ(lb.at(3), QStringLiteral("dorf")) << "additions go to their sorted place";
     lb.removeAt(lb.indexOf(QStringLiteral("zeit")));
