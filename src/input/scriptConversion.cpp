@@ -1,6 +1,7 @@
 #include "scriptConversion.h"
 
 #include "apputil.h"
+#include "dmgText.h"
 #include "strlist.h"
 #include "strutil.h"
 #include "uiseam.h"
@@ -255,6 +256,8 @@ QString arabic2DMG(const QString& s)
 QString fusha_trans_2_arabic(const QString& input)
 {
     QString s = input.normalized(QString::NormalizationForm_C);
+    const bool markedDmg = isMarkedDmg(s);
+    s = prepareArabicDmg(foldDmg(s, QChar(0x0295), QChar(0x0294)), markedDmg);
     s = r_(QStringLiteral("it "), QStringLiteral("$ "), s);
 
     s = ws2crs(s);
@@ -286,7 +289,7 @@ QString fusha_trans_2_arabic(const QString& input)
         } else if (s[j - 2] == u' ' && s[j - 1] == u'i') {
             s[j - 1] = u'l';
             s[j] = section;
-        } else if (s[j - 2] == u'-' || s[j - 2] == u' ' || s[j - 2] == QChar(0x02D7)) {
+        } else if (s[j - 2] == u'-' || s[j - 2] == u' ' || s[j - 2] == QChar(0x02D7) || s[j - 2] == QChar(kDmgJoin)) {
             s[j - 1] = u'l';
             s[j] = section;
         }
@@ -335,31 +338,40 @@ QString fusha_trans_2_arabic(const QString& input)
         put(t, {u'\''}, QStringLiteral("\u0623"));
         put(t, {u'N'}, QStringLiteral("\u0627\u064B"));
         put(t, {u'§'}, QStringLiteral("\u0627\u0644"));
+        put(t, {0x1E2B}, QStringLiteral("\u062E"));
+        put(t, {kDmgJoin}, QString());
+        put(t, {kDmgAlefMaqsura}, QStringLiteral("\u0649"));
+        put(t, {kDmgArticleLam}, QStringLiteral("\u0644"));
         return t;
     }();
 
-    const QChar hamza(0x0621), teh(0x0629), modifierApostrophe(0x02BC);
+    const QChar teh(0x0629), madda(0x0622);
+    static const QStringView wordStarts = u" \u02BC\uE000\uE002§";
     QString out;
     out.reserve(s.size() * 2);
     for (qsizetype j = 0; j < s.size(); ++j) {
         const QChar c = s[j];
-        const bool atWordStart = j == 0 || s[j - 1] == modifierApostrophe || s[j - 1] == u' ';
-        const bool afterHamza = !out.isEmpty() && out.back() == hamza;
-        if (c == u'a') {
-            if (afterHamza)
-                out.back() = QChar(0x0623);
-            else if (atWordStart)
+        const bool atWordStart = j == 0 || wordStarts.contains(s[j - 1]);
+        const QChar next = j + 1 < s.size() ? s[j + 1] : QChar();
+        if (c == QChar(0x0294)) {
+            // The hamza sits on the letter its vowels call for.
+            const bool atEnd = next.isNull() || (!next.isLetter() && next != u'$'); // $: the tāʾ marbūṭa
+            const QChar seat = arabicHamzaSeat(atWordStart ? QChar() : s[j - 1], next, atWordStart, atEnd);
+            out += seat;
+            if (seat == madda && next == QChar(0x0101))
+                ++j; // the madda holds the long a
+        } else if (c == u'a' || c == u'u' || c == u'e' || c == u'o') {
+            if (atWordStart)
                 out += QChar(0x0627);
+        } else if (c == QChar(0x0101) && atWordStart) {
+            out += madda;
         } else if (c == u'i') {
-            if (afterHamza)
-                out.back() = QChar(0x0625);
-            else if (atWordStart)
+            if (atWordStart)
                 out += QChar(0x0627);
             else if (j + 1 == s.size() || QStringView(u" .:,").contains(s[j + 1]))
                 out += QChar(0x064A);
-        } else if (c == u'u') {
-            if (afterHamza)
-                out.back() = QChar(0x0623);
+        } else if (c == u'N' && !out.isEmpty() && out.back() == teh) {
+            out += QChar(0x064B); // tanwīn on a tāʾ marbūṭa needs no alef
         } else if (c == u't') {
             if (out.isEmpty() || out.back() != teh)
                 out += QChar(0x062A);
@@ -381,7 +393,8 @@ QString fusha_trans_2_arabic(const QString& input)
 
 QString ch_pers_translit_2_sampa(const QString& input)
 {
-    const QString s = input.normalized(QString::NormalizationForm_C);
+    // Capitals would read as letters of the code (D is ض), so the DMG is folded first.
+    const QString s = foldDmg(input.normalized(QString::NormalizationForm_C), QChar(0x0295), QChar(u'\''));
     static const Table code = [] {
         Table t;
         put(t, {0x00EB}, QStringLiteral("%"));
@@ -408,6 +421,8 @@ QString ch_pers_translit_2_sampa(const QString& input)
         // Long ī and ū are written with the letters that carry them.
         put(t, {0x012B}, QStringLiteral("i"));
         put(t, {0x016B}, QStringLiteral("u"));
+        // DMG v is the consonant و; in the code, v is ژ.
+        put(t, {u'v'}, QStringLiteral("w"));
         return t;
     }();
     QString out;
@@ -437,6 +452,35 @@ bool isWordToken(const QString& t)
     return !t.isEmpty() && !isOwnToken(t) && !t.startsWith(u'<');
 }
 
+// A consonant of the internal code ("+" marks one written double).
+bool isConsonantCode(QChar c)
+{
+    return c == u'+' || (c.isLetter() && !QStringView(u"aeoiuAOUIã").contains(c));
+}
+
+// A consonant written twice is written once, followed by "+" (the shadda, shown on request).
+// The double l of Allāh stays: the name is written with both.
+QString markDoubleConsonants(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    bool inTag = false;
+    for (qsizetype j = 0; j < s.size(); ++j) {
+        const QChar c = s[j];
+        inTag = inTag ? c != u'>' : c == u'<';
+        const bool twice = !inTag && j + 1 < s.size() && s[j + 1] == c && c != u'+' && isConsonantCode(c);
+        const QStringView after = QStringView(s).mid(j + 2);
+        if (twice && !(c == u'l' && (after.startsWith(u"Ah") || after.startsWith(u"ah")))) {
+            out += c;
+            out += u'+';
+            ++j;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 void applyTokenRules(QStringList& t)
 {
     const qsizetype n = t.size();
@@ -446,6 +490,17 @@ void applyTokenRules(QStringList& t)
             continue;
         const QString next = at(i + 1);
         const bool followed = i + 1 < n;
+
+        // The ezafe written -i (or -yi after a vowel) like -e / -ye.
+        if (at(i - 1) == QLatin1String("-") && !isWordToken(next)) {
+            if (t[i] == QLatin1String("i")) {
+                t[i - 1].clear();
+                t[i].clear();
+                continue;
+            }
+            if (t[i] == QLatin1String("yi"))
+                t[i] = QStringLiteral("ye");
+        }
 
         if (t[i] == QLatin1String("st") && at(i - 1) == QLatin1String("-")) {
             t[i - 1] = QStringLiteral(" ");
@@ -546,7 +601,7 @@ QString writeWithCarriers(const QStringList& t)
                 }
             } else if (c == u'O') {
                 out += u'u';
-            } else if (c == u'e' && k == w.size() - 1) {
+            } else if (k == w.size() - 1 && (c == u'e' || (c == u'a' && w.size() >= 3 && isConsonantCode(w[k - 1])))) {
                 out += u'h'; // silent heh
             } else {
                 out += c;
@@ -579,7 +634,7 @@ QString ch_orient_sampa_2_persian(const QString& input, const QString& kaf, cons
                 s[j] = QChar(0x00E3);
     }
 
-    QStringList tokens = tokenizeCode(s);
+    QStringList tokens = tokenizeCode(markDoubleConsonants(s));
     applyTokenRules(tokens);
     s = writeWithCarriers(tokens);
 
@@ -713,6 +768,8 @@ QString ch_orient_sampa_2_persian(const QString& input, const QString& kaf, cons
                 out += QChar(0x0621);
             else if (isVowelCode(next, u"uoOU"))
                 out += QChar(0x0624);
+            else if (next == u'a' && isConsonantCode(prev) && prev != u'+')
+                out += QChar(0x0626); // after a silent consonant: مسئله, جرئت
             else if (prev == u'a' || next == u'a')
                 out += alefCarrier;
             else

@@ -260,3 +260,83 @@ TEST(ScriptHelpers, KafYaShortVowelsAndScriptTest)
     for (const auto& r : rows)
         EXPECT_EQ(isScript(QString::fromLatin1(r.lang), q(r.text)), r.expected) << r.lang << " " << q(r.text).toStdString();
 }
+
+namespace {
+
+// The consonantal skeleton: what is written without vowel signs, shadda, tatweel or joiners,
+// with the hamza seats on alef taken as alef (typists leave them out) and the other seats kept.
+QString skeleton(const QString& s)
+{
+    QString out;
+    for (QChar c : s.normalized(QString::NormalizationForm_C)) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || u == 0x200C || u == 0x200D)
+            continue;
+        out += (u == 0x0622 || u == 0x0623 || u == 0x0625 || u == 0x0671) ? QChar(0x0627) : c;
+    }
+    return out;
+}
+
+template <size_t N>
+void expectSkeletons(QString (*convert)(const QString&, const QString&, const QString&, const QString&),
+                     const Row (&rows)[N])
+{
+    for (const Row& r : rows) {
+        const QString got = convert(q(r.in), {}, {}, {});
+        EXPECT_EQ(skeleton(got), skeleton(q(r.out))) << q(r.in).toStdString() << " gave " << got.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(DMGToScript, WordsAsPrintedInReferenceWorks)
+{
+    // Arabic: capitals, ʿain and hamza in their DMG signs and the look-alikes typed for them,
+    // tāʾ marbūṭa, tanwīn, proclitics, articles, doubled consonants, hamza seats.
+    const Row arabic[] = {
+        {u"Baġdād", u"بغداد"},           {u"ʿilm", u"علم"},               {u"ʿArabī", u"عربي"},
+        {u"suʾāl", u"سؤال"},             {u"masʾala", u"مسألة"},          {u"madrasa", u"مدرسة"},
+        {u"ḥukūma", u"حكومة"},           {u"ǧiddan", u"جدًّا"},            {u"wa-l-kitāb", u"والكتاب"},
+        {u"bi-smi", u"بسم"},             {u"Muḥammad", u"محمد"},          {u"al-Qāhira", u"القاهرة"},
+        {u"qurʾān", u"قرآن"},            {u"raʾs", u"رأس"},               {u"biʾr", u"بئر"},
+        {u"muʾmin", u"مؤمن"},            {u"samāʾ", u"سماء"},             {u"šayʾ", u"شيء"},
+        {u"qāʾid", u"قائد"},             {u"hayʾa", u"هيئة"},             {u"qirāʾa", u"قراءة"},
+        {u"ʿalā", u"على"},               {u"ilā", u"إلى"},                {u"šukran", u"شكرًا"},
+        {u"kaṯīran", u"كثيرًا"},          {u"ʿādatan", u"عادةً"},           {u"maktaba", u"مكتبة"},
+        {u"li-l-walad", u"للولد"},       {u"li-š-šams", u"للشمس"},        {u"fa-qāla", u"فقال"},
+        {u"ka-l-baḥr", u"كالبحر"},       {u"ʾAḥmad", u"أحمد"},            {u"’Aḥmad", u"أحمد"},
+        {u"ǧāmiʿatu Dimašq", u"جامعة دمشق"}, {u"madrasat al-banāt", u"مدرسة البنات"},
+        {u"‘Umar", u"عمر"},              {u"ʻAlī", u"علي"},               {u"muʿallim", u"معلم"},
+        {u"ḫubz", u"خبز"},               {u"ʾumm", u"أم"},                {u"umm", u"أم"},
+        {u"āḫar", u"آخر"},               {u"as-salām", u"السلام"},        {u"zaman", u"زمن"},
+        {u"mumkin", u"ممكن"},            {u"kitāb-un", u"كتاب"},          {u"masʾūl", u"مسؤول"},
+        {u"bi-smi llāhi", u"بسم الله"},  {u"li-llāhi", u"لله"},           {u"wa-llāhi", u"والله"},
+    };
+    expectSkeletons(convertDMG2Arab, arabic);
+
+    // Persian: capitals, ʿain and hamza, final -e and -a with ه, ezafe, doubled consonants
+    // written once, short vowels left out, the DMG's v.
+    const Row persian[] = {
+        {u"Moḥammad", u"محمد"},          {u"Tehrān", u"تهران"},           {u"nāma", u"نامه"},
+        {u"nāme", u"نامه"},              {u"ḫāne", u"خانه"},              {u"tamaddon", u"تمدن"},
+        {u"ʿAlī", u"علی"},               {u"ʿešq", u"عشق"},               {u"soʾāl", u"سؤال"},
+        {u"masʾale", u"مسئله"},          {u"Šīrāz", u"شیراز"},            {u"ketāb-e man", u"کتاب من"},
+        {u"ketāb-i Ḥāfeẓ", u"کتاب حافظ"}, {u"daryā-ye Ḫazar", u"دریای خزر"}, {u"mī-ravad", u"میرود"},
+        {u"Īrān", u"ایران"},             {u"ābād", u"آباد"},              {u"bačče", u"بچه"},
+        {u"avval", u"اول"},              {u"vaṭan", u"وطن"},              {u"dūst", u"دوست"},
+        {u"Tabrīz", u"تبریز"},           {u"ʾEṣfahān", u"اصفهان"},        {u"ǧomhūrī", u"جمهوری"},
+        {u"qorʾān", u"قرآن"},            {u"moʿallem", u"معلم"},          {u"Xodā", u"خدا"},
+        {u"ǧorʾat", u"جرئت"},            {u"ta’ṯīr", u"تأثیر"},           {u"šahr", u"شهر"},
+    };
+    expectSkeletons(convertDMG2Pers, persian);
+}
+
+TEST(DMGToScript, TheCodeOfThePersianConversionIsReachedOnlyThroughSmallLetters)
+{
+    // Capitals of the DMG are its small letters, not letters of the internal code.
+    expectRows(ch_pers_translit_2_sampa, {{u"DFTQ", u"dftq"}, {u"Āb", u"Ab"}, {u"ʿĀref", u"cAref"},
+                                          {u"ʾā", u"'A"}, {u"vaṭan", u"waTan"}, {u"<B>dar</B>", u"<B>dar</B>"}});
+    // With the shadda shown, a doubled consonant carries it.
+    EXPECT_EQ(ch_orient_sampa_2_persian(QStringLiteral("tamaddon"), {}, {}, false, false, true, false, false),
+              q(u"\u062A\u0645\u062F\u0651\u0646"));
+}
