@@ -2,6 +2,7 @@
 // state of a second user, saving with the change record, versions, validation, deletion, the
 // header, recent and tied queries, and closing.
 #include "TfrEditor.h"
+#include "headwordOrder.h"
 #include "xmlDoc.h"
 #include "editorHost.h"
 #include "protocol.h"
@@ -464,11 +465,18 @@ TEST_F(EditorPages, sortedSortsReselectsTheEntryAndOffRestoresTheOrder)
     const int n = ed->resultList->count();
     ASSERT_GE(n, 3);
     const QStringList arrival = ed->resultList->items().strings();
-    QStringList sorted = arrival;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    const QStringList sorted = sortedHeadwords(arrival, ed->edMainLang->text());
     ASSERT_NE(sorted, arrival) << "the sample answers this query unsorted";
+    // The alphabet of the dictionary: ā with the a's, ḫ with the h's, š with the s's.
+    const auto at = [&](const char* word) {
+        for (int i = 0; i < sorted.size(); ++i)
+            if (sorted[i].startsWith(QString::fromUtf8(word) + QLatin1Char(' ')))
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(at("āmadan"), 0);
+    EXPECT_LT(at("ḫordan"), at("īstādan"));
+    EXPECT_LT(at("šodan"), at("yāftan"));
     ed->resultList->setItemIndex(n - 1);
     ed->selectRecord();
     const QString id = ed->sbID->text();
