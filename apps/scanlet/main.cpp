@@ -7,6 +7,8 @@
 #include "webSandbox.h"
 #include "winutil.h"
 
+#include "guardedApplication.h"
+
 #include <QApplication>
 #include <QFileInfo>
 
@@ -15,7 +17,7 @@ int main(int argc, char** argv)
     allowWebViewsAsRoot("scanlet");
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     useMixedScriptFontsForFields();
     QCoreApplication::setOrganizationName(QStringLiteral("scanlet"));
     QCoreApplication::setApplicationName(QStringLiteral("scanlet"));

@@ -19,6 +19,8 @@
 #include "urlschemes.h"
 #include "webSandbox.h"
 
+#include "guardedApplication.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -27,7 +29,7 @@ int main(int argc, char** argv)
     allowWebViewsAsRoot("varnel");
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     useMixedScriptFontsForFields();
     QCoreApplication::setOrganizationName(QStringLiteral("varnel"));
     QCoreApplication::setApplicationName(QStringLiteral("varnel"));

@@ -99,7 +99,8 @@ bool namesCharset(const QString& encoding)
 
 HttpError::HttpError(int status, const QString& statusLine, const QString& body, const QString& url,
                      const QString& reason)
-    : std::runtime_error(statusLine.toStdString())
+    // what() carries the server's words, for whoever catches this as a plain exception.
+    : std::runtime_error((body.trimmed().isEmpty() ? (reason.isEmpty() ? statusLine : reason) : body).toStdString())
     , status_(status)
     , statusLine_(statusLine)
     , body_(body)

@@ -21,9 +21,12 @@ public:
     const QString& body() const { return body_; }
     const QString& url() const { return url_; }
     bool isConnectionError() const { return status_ == 0; }
-    // A short cause for people, such as "connection refused" or "couldn't resolve host name";
-    // the status line when nothing shorter is known.
-    QString reason() const { return reason_.isEmpty() ? statusLine_ : reason_; }
+    // What to tell the user: the server's own words (the body); without an answer a short cause
+    // such as "connection refused" or "couldn't resolve host name"; else the status line.
+    QString reason() const
+    {
+        return !body_.trimmed().isEmpty() ? body_ : reason_.isEmpty() ? statusLine_ : reason_;
+    }
 
 private:
     int status_;

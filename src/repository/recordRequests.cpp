@@ -88,22 +88,17 @@ QString createVRNRecord(HttpClient& http, const QString& url, const QString& pat
     if (data.trimmed().isEmpty())
         return QStringLiteral("Empty string");
     ContentTypeFor ct(http, QStringLiteral("text/*"));
-    try {
-        return http.post(join({url, path, dict, index}), data);
-    } catch (const HttpError& e) {
-        if (e.isConnectionError())
-            throw;
-        emb_(e.statusLine());
-        return QString();
-    }
+    return http.post(join({url, path, dict, index}), data);
 }
 
 QString updateVRNRecord(HttpClient& http, const QString& url, const QString& path, const QString& dict,
                         const QString& index, const QString& id, const QString& data, const QString& user,
-                        const QString& pw, QString* uri)
+                        const QString& pw, QString* uri, const QString& version)
 {
     setAutho(http, user, pw);
-    const QString address = join({url, path, dict, index, id});
+    QString address = join({url, path, dict, index, id});
+    if (!version.isEmpty())
+        address += QStringLiteral("?version=") + version;
     if (uri)
         *uri = address;
     return http.put(address, data);
@@ -113,14 +108,7 @@ QString deleteVRNRecord(HttpClient& http, const QString& url, const QString& pat
                         const QString& index, const QString& id, const QString& user, const QString& pw)
 {
     setAutho(http, user, pw);
-    try {
-        return http.del(join({url, path, dict, index, id}));
-    } catch (const HttpError& e) {
-        if (e.isConnectionError())
-            throw;
-        emb_(e.statusLine());
-        return QString();
-    }
+    return http.del(join({url, path, dict, index, id}));
 }
 
 QString getVRNHistRecord(HttpClient& http, const QString& url, const QString& path, const QString& dict,
@@ -184,7 +172,7 @@ QString putTEIHeader(HttpClient& http, const QString& url, const QString& dict, 
         if (e.isConnectionError())
             throw;
         // An empty answer would read as success to the caller.
-        return e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
+        return e.reason();
     }
 }
 

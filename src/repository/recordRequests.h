@@ -7,8 +7,8 @@
 // "sets autho" first clear the client's custom headers and add it; all others send whatever
 // headers the client already carries, i.e. those of the last authenticated request.
 //
-// Errors: create and delete show an HTTP error status in a message box and return an empty text;
-// every other failure (and a connection failure of create/delete) raises HttpError.
+// Errors: every HTTP error status and failed connection raises HttpError; the caller shows its
+// reason() and keeps its state, so a refused create or delete never looks like success.
 #include "httpClient.h"
 
 #include <QString>
@@ -37,10 +37,12 @@ QString createVRNRecord(HttpClient& http, const QString& url, const QString& pat
                         const QString& index, const QString& data, const QString& user, const QString& pw);
 
 // PUT {url}/{path}/{dict}/{index}/{id}; sets autho; the client's content type. An empty answer
-// means success, any text is the server's error report.
+// means success, any text is the server's error report. A non-empty version (the digest of the
+// record as it was loaded) is sent as "?version=": the server answers 409 when the record has
+// changed since.
 QString updateVRNRecord(HttpClient& http, const QString& url, const QString& path, const QString& dict,
                         const QString& index, const QString& id, const QString& data, const QString& user,
-                        const QString& pw, QString* uri = nullptr);
+                        const QString& pw, QString* uri = nullptr, const QString& version = QString());
 
 // DELETE {url}/{path}/{dict}/{index}/{id}; sets autho.
 QString deleteVRNRecord(HttpClient& http, const QString& url, const QString& path, const QString& dict,

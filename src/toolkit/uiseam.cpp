@@ -24,6 +24,13 @@ public:
                                      QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     }
+    Answer yesNoCancel(const QString& text) override
+    {
+        const auto b = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Cancel);
+        return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
+    }
     QString openFileName(const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), dir, filter);

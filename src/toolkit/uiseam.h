@@ -6,6 +6,8 @@
 
 namespace ui {
 
+enum class Answer { Yes, No, Cancel };
+
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -13,6 +15,8 @@ public:
     virtual void message(const QString& text) = 0;
     // A confirmation question with Yes and No; true for Yes.
     virtual bool question(const QString& text) = 0;
+    // A question with Yes, No and Cancel (closing the box is Cancel).
+    virtual Answer yesNoCancel(const QString& text) = 0;
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFileName(const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& dir, const QString& filter) = 0;

@@ -5,6 +5,7 @@
 #include "qstringPrinter.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,27 +109,41 @@ TEST(RecordRequests, BlankCreateNeverReachesTheServer)
     EXPECT_TRUE(srv.requests().isEmpty());
 }
 
-TEST(RecordRequests, CreateAndDeleteShowHttpErrorsOthersRaise)
+TEST(RecordRequests, HttpErrorsRaiseWithTheServersReason)
 {
     ScriptedHttpServer srv;
     HttpClient http;
     scriptedUi().reset();
-    srv.enqueue(409, "id exists");
-    EXPECT_EQ(createVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "<entry/>", "u", "p"), "");
-    srv.enqueue(404, "no such record");
-    EXPECT_EQ(deleteVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e9", "u", "p"), "");
-    EXPECT_EQ(scriptedUi().messages, QStringList({"HTTP/1.1 409 Conflict", "HTTP/1.1 404 Not Found"}));
-
-    srv.enqueue(500, "broken");
-    EXPECT_THROW(updateVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e1", "<entry/>", "u", "p"), HttpError);
-    srv.enqueue(404, "gone");
-    EXPECT_THROW(getVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e1"), HttpError);
+    const struct {
+        int status;
+        const char* body;
+        std::function<void()> call;
+        QString reason;
+    } rows[] = {
+        {409, "id exists: e1", [&] { createVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "<entry/>", "u", "p"); },
+         "id exists: e1"},
+        {404, "", [&] { deleteVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e9", "u", "p"); },
+         "HTTP/1.1 404 Not Found"},
+        {500, "broken", [&] { updateVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e1", "<entry/>", "u", "p"); },
+         "broken"},
+        {404, "gone", [&] { getVRNRecord(http, srv.baseUrl(), "vrn", "dic", "entry", "e1"); }, "gone"},
+    };
+    for (const auto& r : rows) {
+        srv.enqueue(r.status, r.body);
+        try {
+            r.call();
+            ADD_FAILURE() << "no error for " << r.status;
+        } catch (const HttpError& e) {
+            EXPECT_EQ(e.status(), r.status);
+            EXPECT_EQ(e.reason(), r.reason);
+        }
+    }
+    EXPECT_TRUE(scriptedUi().messages.isEmpty());  // the caller decides what to show
 
     http.setTimeouts(2000, 5000);
     const QString dead = ScriptedHttpServer::unusedBaseUrl();
     EXPECT_THROW(createVRNRecord(http, dead, "vrn", "dic", "entry", "<entry/>", "u", "p"), HttpError);
     EXPECT_THROW(deleteVRNRecord(http, dead, "vrn", "dic", "entry", "e1", "u", "p"), HttpError);
-    EXPECT_EQ(scriptedUi().messages.size(), 2);
 }
 
 TEST(RecordRequests, PutTEIHeaderTurnsErrorsIntoItsResult)

@@ -6,6 +6,7 @@ void ScriptedUi::reset()
     questions.clear();
     prompts.clear();
     answers.clear();
+    choices.clear();
     fileNames.clear();
     dialogDirs.clear();
     inputs.clear();
@@ -18,6 +19,12 @@ bool ScriptedUi::question(const QString& text)
 {
     questions << text;
     return answers.isEmpty() ? false : answers.dequeue();
+}
+
+ui::Answer ScriptedUi::yesNoCancel(const QString& text)
+{
+    questions << text;
+    return choices.isEmpty() ? ui::Answer::Cancel : choices.dequeue();
 }
 
 QString ScriptedUi::openFileName(const QString& dir, const QString&)

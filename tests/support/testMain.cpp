@@ -1,6 +1,7 @@
 // The runner of every test program: an offscreen application, settings and the program folder
 // in temporary places, and the scripted user installed, so tests never touch the real user's
 // settings and no dialog can block.
+#include "guardedApplication.h"
 #include "scriptedUi.h"
 #include "testEnv.h"
 #include "urlschemes.h"
@@ -61,10 +62,13 @@ int main(int argc, char** argv)
     qputenv("VARNEL_HOME", testProgramDir().toUtf8());
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toUtf8());
+    // The programs' temporary folder (recovery files among them) is private to the test run too.
+    QDir().mkpath(tmp.path() + QStringLiteral("/temp"));
+    qputenv("TMPDIR", (tmp.path() + QStringLiteral("/temp")).toUtf8());
 
     registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("varnel-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("varnel"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + QStringLiteral("/settings"));
