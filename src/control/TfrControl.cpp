@@ -26,6 +26,7 @@
 #include "xmlDoc.h"
 #include "httpClient.h"
 #include "locksAndUsers.h"
+#include "profileRecord.h"
 #include "recordRequests.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -665,22 +666,22 @@ void TfrControl::formDestroy()
 
 bool TfrControl::formCloseQuery()
 {
-    bool canClose = true;
+    // Every window is asked before anything is released, so a refusal leaves each editor as it
+    // was, its entry and its lock included.
     for (int i = 0; i < kEditorSlots; ++i) {
         TfrEditor* ed = editors[i];
-        if (!ed || ed->isReadOnly())
-            continue;
-        if (ed->isBasexConnection()) {
-            ed->saveLastRecord();
-            ed->unLockLastRecord();
-        }
-        // Editors without a BaseX address hold no server locks here: nothing to release.
+        if (ed && ed->isBasexConnection() && !ed->mayReplaceEntry())
+            return false;
     }
     if (frText && !frText->mayClose())
-        canClose = false;
+        return false;
     if (frTokenEditor && !frTokenEditor->mayClose())
-        canClose = false;
-    return canClose;
+        return false;
+    // Editors without a BaseX address hold no server locks here: nothing to release.
+    for (int i = 0; i < kEditorSlots; ++i)
+        if (TfrEditor* ed = editors[i]; ed && ed->isBasexConnection())
+            ed->unLockLastRecord();
+    return true;
 }
 
 void TfrControl::closeEvent(QCloseEvent* e)
@@ -933,6 +934,9 @@ void TfrControl::loadXMLProfile_(const QString& profileFN, int edNum)
         break;
     }
     default:
+        // Text an ended program could not save comes back with its dictionary.
+        if (ed && ed->isBasexConnection())
+            ed->offerRecoveredTexts();
         break;
     }
 }
@@ -1279,22 +1283,17 @@ void TfrControl::getProfile()
     HttpClient http;
     QString answer;
     try {
-        setAutho(http, edUser->text().trimmed(), encryptedPW().trimmed());
-        // The server answers "su" or "ok" for a known user; anything else (an error element,
-        // a "denied" text) is a refusal, and then nothing is fetched.
-        const QString status = http.get(host + QStringLiteral("/vrn_user/") + dict).trimmed();
-        if (status != QLatin1String("ok") && status != QLatin1String("su")) {
+        // A refused user (an error element, a "denied" text) gets nothing.
+        if (!isKnownUser(checkBasexUserForTable(http, host, QStringLiteral("vrn_user"), dict, edUser->text(), encryptedPW()))) {
             emb_(QStringLiteral("User or PW error"));
             return;
         }
-        answer = getVRNRecord(http, host, QStringLiteral("vrn"), dict + QStringLiteral("__prof"),
-                              QStringLiteral("profile"), QStringLiteral("dictProfile"),
-                              [](const QString& s) { prot().addLogString(s, false); });
+        answer = getDictProfile(http, host, dict, [](const QString& s) { prot().addLogString(s, false); });
     } catch (const HttpError& e) {
         prot().addLogString(e.url() + QStringLiteral(": ") + e.statusLine(), false);
         emb_(e.body().contains(QLatin1String("<error")) || e.status() == 401 || e.status() == 403
                  ? QStringLiteral("User or PW error")
-                 : e.statusLine());
+                 : e.reason());
         return;
     }
     const QString name = edProfileName->text().trimmed();

@@ -2,7 +2,10 @@
 
 #include "namedwidget.h"
 #include "editorHost.h"
+#include "besideView.h"
+#include "entryGuard.h"
 #include "entryStamp.h"
+#include "recovery.h"
 #include "fileutil.h"
 #include "headerTools.h"
 #include "keyTranslation.h"
@@ -177,7 +180,14 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
                        static_cast<QWidget*>(smHeader), static_cast<QWidget*>(edFilter)})
         w->installEventFilter(this);
     connectSession();
+    recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
+        if (!hasUnsavedChanges() || getActText().trimmed().isEmpty())
+            return std::nullopt;
+        return RecoveredText{{}, FRestInterface, profile.tableName, sbID->text().trimmed(), sbType->text().trimmed(),
+                             session.version(), {}, getActText()};
+    });
     setEditorToLocked();
+    edQuery->setFocus();  // a new editor starts where the first query is typed
     resize(1100, 720);
 }
 
@@ -496,15 +506,25 @@ void TfrEditor::applyHttpSettings()
 
 void TfrEditor::initEditor()
 {
-    settingText_ = true;
-    smXML->clear();
-    settingText_ = false;
-    sbID->clear();
+    emptyEntry();
     sbType->clear();
-    textmem.clear();
     resultList->items().clear();
-    panelUnred();
     display_lbEntries_pos();
+}
+
+void TfrEditor::emptyEntry()
+{
+    setXmlText(QString());
+    sbID->clear();
+    textmem.clear();
+    panelUnred();
+}
+
+void TfrEditor::setXmlText(const QString& text)
+{
+    settingText_ = true;
+    smXML->setText(text);
+    settingText_ = false;
 }
 
 bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, const QString& edNum, bool switchTo)
@@ -608,11 +628,52 @@ QString TfrEditor::getUserStatusforTable()
     return ::getUserStatusforTable(http, FRestInterface, profile.tableName, user, pw, [](const QString& s) { log(s); });
 }
 
-void TfrEditor::saveLastRecord()
+bool TfrEditor::saveLastRecord()
 {
-    if (hasUnsavedChanges() && isBasexConnection())
-        saveActRecord();
+    if (!mayReplaceEntry())
+        return false;
     unLockLastRecord();
+    return true;
+}
+
+bool TfrEditor::mayReplaceEntry()
+{
+    const EntryToLeave entry{hasUnsavedChanges(), cbAutoSave->isChecked() && isBasexConnection(),
+                             sbID->text().trimmed().isEmpty() ? entryXmlId(getActText()) : sbID->text().trimmed()};
+    if (mayLeaveEntry(entry, [this] { return saveActRecord(); }, [this] { dropChanges(); }))
+        return true;
+    restoreListPosition();
+    return false;
+}
+
+void TfrEditor::offerRecoveredTexts()
+{
+    const auto t = pickRecovered(FRestInterface, profile.tableName);
+    if (!t)
+        return;
+    // The record first (locked when free), then the text on the version it came from.
+    if (!t->id.isEmpty())
+        loadBasexEntry(t->id, t->type, profile.tableName);
+    session.buildOn(t->version);
+    setEditorToLocked();
+    setActText(t->text);
+    sbID->setText(t->id);
+    panelRed();
+    recovery_->sync();
+    forget(*t);
+}
+
+void TfrEditor::dropChanges()
+{
+    setXmlText(textmem);
+    panelUnred();
+}
+
+void TfrEditor::restoreListPosition()
+{
+    const int i = basex_lbItemFromSID(sbID->text().trimmed(), resultList->items());
+    resultList->setItemIndex(i >= 0 ? i : lastLBPos);
+    display_lbEntries_pos();
 }
 
 void TfrEditor::unLockLastRecord()
@@ -663,6 +724,10 @@ void TfrEditor::setProfilePath(const QString& path) { sbProfilePanel0->setText(p
 
 void TfrEditor::closeEvent(QCloseEvent* e)
 {
+    if (!mayReplaceEntry()) {
+        e->ignore();
+        return;
+    }
     unLockLastRecord();
     if (EditorHost* host = editorHost()) {
         host->killEditor(windowTitle());
@@ -682,9 +747,7 @@ void TfrEditor::setActText(const QString& s)
     int line = 0, col = 0;
     smXML->getCursorPosition(&line, &col);
     const QString t = s.trimmed();
-    settingText_ = true;
-    smXML->setText(t);
-    settingText_ = false;
+    setXmlText(t);
     smXML->setCursorPosition(line, col);
     if (t != textmem && !t.trimmed().isEmpty())
         panelRed(Panel8->text());
@@ -695,6 +758,8 @@ void TfrEditor::panelRed(const QString& caption)
     Panel8->setProperty("red", true);
     Panel8->setText(caption);
     Panel8->setStyleSheet(QStringLiteral("QLabel { background: rgb(255,0,0); color: white; font-weight: bold; }"));
+    if (recovery_)
+        recovery_->changed();
 }
 
 void TfrEditor::panelUnred()
@@ -702,6 +767,8 @@ void TfrEditor::panelUnred()
     Panel8->setProperty("red", false);
     Panel8->setText(QString());
     Panel8->setStyleSheet(QString());
+    if (recovery_)
+        recovery_->sync();
 }
 
 bool TfrEditor::prevEntrySaved() const { return !Panel8->property("red").toBool(); }
@@ -727,12 +794,6 @@ void TfrEditor::setEditorToReadOnly(const QString& s)
     panelRed(s.trimmed().isEmpty() ? QString() : s);
 }
 
-bool TfrEditor::editorAcceptsKeys() const
-{
-    // The "XML" page with an editable entry (the form page of later versions counts too).
-    return pcEditor->currentIndex() != 0 || !readOnly_;
-}
-
 void TfrEditor::display_lbEntries_pos()
 {
     const int i = resultList->itemIndex();
@@ -743,20 +804,17 @@ void TfrEditor::display_lbEntries_pos()
 // ------------------------------------------------------------------------------------------------
 // Querying
 
-void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
+bool TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
 {
-    settingText_ = true;
-    smXML->clear();
-    settingText_ = false;
-    sbID->clear();
     if (q == QStringLiteral(".*") &&
         !ui::seam().question(QStringLiteral("Query is \".*\" and might yield a very large result. Do you want to to proceed?")))
-        return;
-    if (!checkIdentity() || q.trimmed().isEmpty())
-        return;
+        return false;
+    // The entry stays until it may go: a new query replaces the list and the entry.
+    if (!checkIdentity() || q.trimmed().isEmpty() || !mayReplaceEntry())
+        return false;
     if (!isBasexConnection()) {
         ui::seam().message(QStringLiteral("This editor works with BaseX dictionaries only: the profile names no BaseX server (basexRest)."));
-        return;
+        return true;
     }
     log(QStringLiteral("Starting Basex query. This may take a while ..."));
     applyHttpSettings();
@@ -764,15 +822,15 @@ void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
     QString type, requestAddress, query;
     if (q.startsWith(QStringLiteral("dictProfile"))) {
         loadBasexEntry(QStringLiteral("dictProfile"), QStringLiteral("profile"), profile.tableName);
-        return;
+        return true;
     }
     if (q.startsWith(QStringLiteral("id:"))) {
         ui::seam().message(QStringLiteral("id is not possible with BaseX"));
-        return;
+        return true;
     }
     if (q.startsWith(QStringLiteral("sid:"))) {
         loadBasexEntry(q.mid(q.indexOf(QLatin1Char(':')) + 1).trimmed(), QStringLiteral("any"), profile.tableName);
-        return;
+        return true;
     }
     QString prefix;
     splitPrefixAndQuery(q, cbPrefix->currentText(), prefix, query);
@@ -780,20 +838,20 @@ void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
     const QString templ = getQueryTemplateFromPrefix(prefix, &type, smQueryTemplates->toPlainText());
     if (templ.trimmed().isEmpty()) {
         ui::seam().message(QStringLiteral("No query template for \"") + prefix + QStringLiteral("\""));
-        return;
+        return true;
     }
     session.debug = prot().debugOn;
     {
         const auto r = session.retrieveResults(templ.trimmed(), type, encodeQuery(query.trimmed()), profile.mainLangLabel,
                                                profile.displayString, cbKeepData->isChecked(), resultList->items());
         if (r.authRefused)
-            return;
+            return true;
         res = r.filled;
         requestAddress = r.requestAddress;  // the source of the result-list preview
     }
     display_lbEntries_pos();
     if (!res)
-        return;
+        return true;
     pcControl->setCurrentIndex(0);
     if (resultList->count() > 0) {
         int i = findLBEntryFromString(query.trimmed(), resultList->items());
@@ -812,6 +870,7 @@ void TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
     }
     if (shift == Qt::ControlModifier)
         lbEntries->setFocus();
+    return true;
 }
 
 void TfrEditor::doTiedQueries(const QString& q)
@@ -871,10 +930,10 @@ void TfrEditor::selectRecord()
     isLocked = true;
     lbEntries->setEnabled(false);
     display_lbEntries_pos();
-    loadActEntry();
-    QString t = resultList->items().at(resultList->itemIndex());
-    t.remove(QLatin1Char('*'));
-    doTiedQueries(t);
+    const QString line = resultList->items().at(resultList->itemIndex());
+    if (loadBasexEntry_syn(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
+                           resultList->getActTablename_fromLB()))
+        doTiedQueries(QString(line).remove(QLatin1Char('*')));
     isLocked = false;
     lbEntries->setEnabled(true);
     if (pcEditor->currentIndex() == 0 && cbFocus2Editor->isChecked())
@@ -910,13 +969,16 @@ void TfrEditor::showLoaded(const QString& text, bool readOnly, bool byId)
     }
     int line = 0, col = 0;
     smXML->getCursorPosition(&line, &col);
-    settingText_ = true;
     smXML->setReadOnly(false);
-    smXML->setText(formatted);
-    settingText_ = false;
+    setXmlText(formatted);
     sbType->setText(recordType(text));
     sbID->setText(lastLoadedID);
     textmem = smXML->text();
+    historicalDt_.clear();
+    // The list shows the entry the editor shows (a save on the way may have moved it).
+    if (const int i = basex_lbItemFromSID(lastLoadedID, resultList->items());
+        i >= 0 && resultList->getActSid_fromLB() != lastLoadedID)
+        resultList->setItemIndex(i);
     if (readOnly)
         setEditorToReadOnly(QStringLiteral("Read only"));
     else
@@ -932,29 +994,27 @@ void TfrEditor::showLoaded(const QString& text, bool readOnly, bool byId)
     }
 }
 
-void TfrEditor::loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename)
+bool TfrEditor::loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename)
 {
-    if (sid.trimmed().isEmpty() || sid == QStringLiteral("tempID"))
-        return;
-    if (cbAutoSave->isChecked() && hasUnsavedChanges())
-        saveActRecord();
-    if (!checkIdentity())
-        return;
+    if (sid.trimmed().isEmpty() || sid == QStringLiteral("tempID") || !checkIdentity() || !mayReplaceEntry())
+        return false;
     applyHttpSettings();
-    const auto r = session.loadBasexEntry_syn(sid, type, tablename, editorAcceptsKeys());
+    const auto r = session.loadBasexEntry_syn(sid, type, tablename);
     if (r.ok)
         showLoaded(r.text, r.readOnly, false);
     // The dictionary collector's "Load with entry" connects here when it exists.
+    return r.ok;
 }
 
-void TfrEditor::loadBasexEntry(const QString& sid, const QString& type, const QString& tablename)
+bool TfrEditor::loadBasexEntry(const QString& sid, const QString& type, const QString& tablename)
 {
-    if (sid.trimmed().isEmpty() || !checkIdentity())
-        return;
+    if (sid.trimmed().isEmpty() || !checkIdentity() || !mayReplaceEntry())
+        return false;
     applyHttpSettings();
     const auto r = session.loadBasexEntry(sid, type, tablename);
     if (r.ok)
         showLoaded(r.text, r.readOnly, true);
+    return r.ok;
 }
 
 void TfrEditor::prevEntry(bool)
@@ -1050,8 +1110,8 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
     if (queryField) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
             const QString text = source == edQuery ? edQuery->text() : smQuery->toPlainText();
-            queryFromEdit(text.trimmed(), mods);
-            doTiedQueries(text);
+            if (queryFromEdit(text.trimmed(), mods))
+                doTiedQueries(text);
             raise();
             return true;
         }
@@ -1146,6 +1206,8 @@ void TfrEditor::lbEntriesKeyDown(QKeyEvent* e)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         loadActEntry();
         e->accept();
+    } else if (key == Qt::Key_Delete && !mayReplaceEntry()) {
+        e->accept();  // the entry that would be replaced stays, and so does the list
     } else if (key == Qt::Key_Delete && ctrl) {
         if (!isBasexConnection()) {
             ui::seam().message(QStringLiteral("The focus for deleting has to be in the editor"));
@@ -1191,19 +1253,19 @@ void TfrEditor::btSaveClick()
         textmem = getActText();
 }
 
-void TfrEditor::saveActRecord()
+bool TfrEditor::saveActRecord()
 {
     QString text = getActText();
     if (!isWellFormed(text)) {
         ui::seam().message(QStringLiteral("Can't save. Not wellformed."));
-        return;
+        return false;
     }
     if (!isBasexConnection()) {
         ui::seam().message(QStringLiteral("This version only works with BaseX"));
-        return;
+        return false;
     }
-    if (!checkIdentity())
-        return;
+    if (!checkIdentity() || (!historicalDt_.isEmpty() && !restoreVersion()))
+        return false;
     applyHttpSettings();
     const QString before = text;
     addStatus(cbAutoStatus->isChecked(), profile.respString, text, cbStatus->currentText(), userId(),
@@ -1217,15 +1279,12 @@ void TfrEditor::saveActRecord()
         text = getActText();
     }
     log(resultList->items().at(resultList->itemIndex()) + QStringLiteral(" (") + lastLoadedID + QLatin1Char(')'));
-    EditorSession::Saved saved;
-    try {
-        saved = session.saveBasexRecord(text, sbID->text().trimmed(), resultList->items(), profile.lemmaXPath);
-    } catch (const HttpError& e) {
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
-        return;
-    }
-    if (saved.id.isEmpty())
-        return;
+    const EditorSession::Saved saved =
+        session.saveBasexRecord(text, sbID->text().trimmed(), resultList->items(), profile.lemmaXPath);
+    if (saved.conflict)
+        showConflict(saved, recordType(text));
+    if (!saved.clean)
+        return false;
     isLocked = false;
     lbEntries->setEnabled(true);
     slSavedIDs << saved.id;
@@ -1234,11 +1293,38 @@ void TfrEditor::saveActRecord()
     textmem = text;
     if (saved.selectIndex >= 0)
         resultList->setItemIndex(saved.selectIndex);
-    if (saved.clean)
-        panelUnred();
+    panelUnred();
     display_lbEntries_pos();
     if (onEntrySaved)
         onEntrySaved(this, savedEntry(text, profile));
+    return true;
+}
+
+bool TfrEditor::restoreVersion()
+{
+    // Saving a "Historical" view replaces the current record: only on purpose, and with its lock.
+    const QString id = entryXmlId(getActText());
+    if (!confirmRestore(id, historicalDt_) || !session.relock(id))
+        return false;
+    session.forgetVersion();
+    historicalDt_.clear();
+    const QString text = getActText();
+    setEditorToLocked();
+    textmem.clear();
+    setActText(text);
+    sbID->setText(id);
+    sbType->setText(recordType(text));
+    return true;
+}
+
+void TfrEditor::showConflict(const EditorSession::Saved& saved, const QString& type)
+{
+    const QString id = sbID->text().trimmed();
+    if (!askToShowCurrent(id, saved.changedBy, saved.changedAt))
+        return;
+    const QString current = session.adoptCurrent(type, id);
+    if (!current.isEmpty())
+        showBeside(this, QStringLiteral("Current version of ") + id, formatXMLText(current), smXML->font());
 }
 
 void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
@@ -1247,9 +1333,11 @@ void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
     try {
         next = session.deleteBasexRecord(type, sid, resultList->items());
     } catch (const HttpError& e) {
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        ui::seam().message(e.reason());
         return;
     }
+    if (sid == sbID->text().trimmed())
+        emptyEntry();  // gone from the server: nothing of it to keep
     if (next >= 0) {
         resultList->setItemIndex(next);
         loadBasexEntry(resultList->getActSid_fromLB(), resultList->getActRecType_fromLB(),
@@ -1268,10 +1356,6 @@ void TfrEditor::deleteActRecord1()
     QString type = sbType->text().trimmed();
     if (type == QStringLiteral("cit"))
         type = QStringLiteral("example");
-    settingText_ = true;
-    smXML->clear();
-    settingText_ = false;
-    panelUnred();
     deleteBasexRecord(type, id);
     display_lbEntries_pos();
 }
@@ -1287,23 +1371,18 @@ void TfrEditor::DeleteallListboxrecords()
         return;
     prot().showLog();
     log(QStringLiteral("Bulk delete ... "));
-    StrList& lb = resultList->items();
-    while (!lb.isEmpty()) {
-        prot().spb(0, lb.count() - 1);
+    const QStringList failures = session.deleteAll(resultList->items(), [](int done, int count) {
+        prot().spb(done, count);
         QApplication::processEvents();
-        const tso* o = lb.object(0);
-        const QString sid = o ? o->s2 : QString();
-        const QString type = addressType(o ? o->s1 : QString(), profile.tableName);
-        const int before = lb.count();
-        try {
-            session.deleteBasexRecord(type, sid, lb);
-        } catch (const HttpError& e) {
-            log(e.statusLine());
-        }
-        if (lb.count() == before)
-            deleteLBItem(lb, 0);  // an item without a record on the server
+    });
+    if (failures.isEmpty()) {
+        log(QStringLiteral("Bulk delete done "));
+    } else {
+        const QString report = QString::number(failures.size()) + QStringLiteral(" records could not be deleted:\n") +
+                               failures.mid(0, 10).join(QLatin1Char('\n'));
+        log(report);
+        ui::seam().message(report);
     }
-    log(QStringLiteral("Bulk delete done "));
     display_lbEntries_pos();
 }
 
@@ -1334,17 +1413,20 @@ void TfrEditor::lbHistoryDblClick()
 {
     const QModelIndex i = lbHistory->currentIndex();
     const tso* o = i.isValid() ? versions.object(i.row()) : nullptr;
-    if (!o || !checkIdentity())
+    if (!o || !checkIdentity() || !mayReplaceEntry())
         return;
     QString address, text;
     try {
         text = session.getVersion(o->s1, o->s2, o->s3, &address);
     } catch (const HttpError& e) {
         log(e.url());
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+        ui::seam().message(e.reason());
         return;
     }
     log(address);
+    // A version is only looked at: the current record's lock goes.
+    unLockLastRecord();
+    historicalDt_ = QString(o->s3).replace(QLatin1Char('T'), QLatin1Char(' '));
     setEditorToReadOnly(QStringLiteral("Historical"));
     Panel8->setProperty("red", false);
     Panel8->setStyleSheet(QStringLiteral("QLabel { background: rgb(179,89,0); color: white; font-weight: bold; }"));
@@ -1371,12 +1453,7 @@ void TfrEditor::validationClick()
     }
     if (!checkIdentity())
         return;
-    QString answer;
-    try {
-        answer = session.validate(getActText());
-    } catch (const HttpError& e) {
-        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
-    }
+    const QString answer = session.validate(getActText());
     if (answer.trimmed().isEmpty()) {
         ui::seam().message(QStringLiteral("Valid"));
     } else {
@@ -1392,23 +1469,15 @@ void TfrEditor::loadHeader()
 {
     if (!isBasexConnection() || !checkIdentity())
         return;
-    try {
-        smHeader->setPlainText(session.getHeader());
-    } catch (const HttpError& e) {
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
-    }
+    if (const auto header = session.getHeader())
+        smHeader->setPlainText(*header);
 }
 
 void TfrEditor::saveHeader()
 {
     if (!isBasexConnection() || !checkIdentity())
         return;
-    QString answer;
-    try {
-        answer = session.putHeader(smHeader->toPlainText());
-    } catch (const HttpError& e) {
-        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
-    }
+    const QString answer = session.putHeader(smHeader->toPlainText());
     ui::seam().message(answer.isEmpty() ? QStringLiteral("Header saved") : answer);
 }
 
@@ -1416,13 +1485,7 @@ void TfrEditor::getStatisticsForHeader()
 {
     if (!isBasexConnection() || !checkIdentity())
         return;
-    QString answer;
-    try {
-        answer = session.getStatistics();
-    } catch (const HttpError& e) {
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
-        return;
-    }
+    const QString answer = session.getStatistics().value_or(QString());
     if (answer.trimmed().isEmpty())
         return;
     const QString stats = prepareStatistics(answer, normalizedDate_(QDateTime::currentDateTime()));
@@ -1453,14 +1516,11 @@ void TfrEditor::getStatisticsToClipboard()
 {
     if (!isBasexConnection() || !checkIdentity())
         return;
-    QString answer;
-    try {
-        answer = session.getStatistics();
-    } catch (const HttpError& e) {
-        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
-    }
-    ui::seam().setClipboardText(answer);
-    ui::seam().message(QStringLiteral("Result set is in clipboard\r\n___________________________\r\n\r\n") + answer);
+    const auto answer = session.getStatistics();
+    if (!answer)
+        return;
+    ui::seam().setClipboardText(*answer);
+    ui::seam().message(QStringLiteral("Result set is in clipboard\r\n___________________________\r\n\r\n") + *answer);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -1544,24 +1604,8 @@ void TfrEditor::copyProfileToServer()
         ui::seam().message(QStringLiteral("Basex connection needed"));
         return;
     }
-    if (!checkIdentity())
-        return;
-    if (!isAdmin(http, FRestInterface, profile.tableName, session.user, session.pwHash, [](const QString& s) { log(s); })) {
-        ui::seam().message(QStringLiteral("Only for admins"));
-        return;
-    }
-    log(QStringLiteral("Saving profile to server"));
-    QString answer;
-    try {
-        answer = updateVRNRecord(http, FRestInterface, QStringLiteral("vrn"), profile.tableName + QStringLiteral("__prof"),
-                                 QStringLiteral("profile"), QStringLiteral("dictProfile"), smProfile->toPlainText(),
-                                 session.user, session.pwHash);
-    } catch (const HttpError& e) {
-        answer = e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
-        ui::seam().message(answer);
-    }
-    log(QStringLiteral("3993: ") + answer);
-    log(QStringLiteral("Saving profile on server done"));
+    if (checkIdentity())
+        session.storeProfile(smProfile->toPlainText());
 }
 
 void TfrEditor::getProfileFromServer()
@@ -1572,15 +1616,9 @@ void TfrEditor::getProfileFromServer()
     }
     if (!checkIdentity())
         return;
-    QString text;
-    try {
-        setAutho(http, session.user, session.pwHash);
-        text = getVRNRecord(http, FRestInterface, QStringLiteral("vrn"), profile.tableName + QStringLiteral("__prof"),
-                            QStringLiteral("profile"), QStringLiteral("dictProfile"));
-    } catch (const HttpError& e) {
-        ui::seam().message(e.body().trimmed().isEmpty() ? e.statusLine() : e.body());
+    const QString text = session.fetchProfile();
+    if (text.isEmpty())
         return;
-    }
     smProfile->setPlainText(text);
     dealWithProfileText(text, profilePath(), QString(), false);
 }

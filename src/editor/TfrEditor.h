@@ -46,8 +46,15 @@ public:
     // The user's status for this dictionary from the server ("su", "ok", empty, another text, or
     // an "error_basexStatus…" status when the request failed); empty without a BaseX address.
     QString getUserStatusforTable();
-    // Saves the current record when it has unsaved changes, then releases its lock.
-    void saveLastRecord();
+    // Program exit: the entry may go (saved, or its changes dropped by the user), then its lock is
+    // released. False when the save failed or the user cancelled: nothing changed, lock kept.
+    bool saveLastRecord();
+    // Before the entry text is replaced or the window closed: saves (automatic saving) or asks;
+    // false leaves everything as it is (see entryGuard.h).
+    bool mayReplaceEntry();
+    // Offers, one by one, the unsaved texts of this dictionary that an ended program left behind;
+    // the first one accepted comes into the editor marked unsaved, its record locked when free.
+    void offerRecoveredTexts();
     // Releases the lock of the record loaded last.
     void unLockLastRecord();
     // "XML" page (0) or the other editor pages.
@@ -66,11 +73,14 @@ public:
     QString mainLangLabel() const { return profile.mainLangLabel; }
 
     // ---- querying and loading ----
-    void queryFromEdit(const QString& q, Qt::KeyboardModifiers shift = Qt::NoModifier);
+    // False when nothing ran: the ".*" question was answered No, the login is missing, or the
+    // entry shown may not be replaced.
+    bool queryFromEdit(const QString& q, Qt::KeyboardModifiers shift = Qt::NoModifier);
     void selectRecord();
     void loadActEntry();
-    void loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename);
-    void loadBasexEntry(const QString& sid, const QString& type, const QString& tablename);
+    // Both return false when nothing was loaded (also when the current entry may not go).
+    bool loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename);
+    bool loadBasexEntry(const QString& sid, const QString& type, const QString& tablename);
     void prevEntry(bool shift = false);
     void nextEntry(bool shift = false);
     void doTiedQueries(const QString& q);
@@ -83,7 +93,8 @@ public:
     int editorType() const;
 
     // ---- saving, deleting, versions, validation, header ----
-    void saveActRecord();
+    // True when the server took the entry.
+    bool saveActRecord();
     void btSaveClick();
     void deleteActRecord1();
     void deleteBasexRecord(const QString& type, const QString& sid);
@@ -228,16 +239,23 @@ private:
     bool checkIdentity();
     QString userId() const;
     void showLoaded(const QString& text, bool readOnly, bool byId);
+    void restoreListPosition();
+    void setXmlText(const QString& text);   // not a change of the user's
+    void emptyEntry();
+    void dropChanges();
+    bool restoreVersion();
+    void showConflict(const EditorSession::Saved& saved, const QString& type);
     void lbEntriesKeyDown(class QKeyEvent* e);
     void lbRecentQueriesClick(const class QModelIndex& i);
     void sortedChanged(bool on);
-    bool editorAcceptsKeys() const;
     void setXmlColour(const QColor& c);
     void applyHttpSettings();
 
     StrListModel* recentModel_ = nullptr;
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;
+    QString historicalDt_;
+    class RecoveryKeeper* recovery_ = nullptr;   // the version shown read-only as "Historical", empty otherwise
     bool settingText_ = false;
     bool queryControlAlt_ = false;
     bool queryTranslation_ = false;

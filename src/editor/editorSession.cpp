@@ -2,6 +2,7 @@
 
 #include "lemmaString.h"
 #include "locksAndUsers.h"
+#include "profileRecord.h"
 #include "queryTemplates.h"
 #include "resultList.h"
 #include "tsomod.h"
@@ -9,14 +10,11 @@
 #include "versionList.h"
 #include "xmlDoc.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
-
-QString errorText(const HttpError& e)
-{
-    return e.body().trimmed().isEmpty() ? e.statusLine() : e.body();
-}
 
 // An answer that starts with <error type="user…">: the server refused the credentials.
 bool isAuthenticationError(const QString& answer)
@@ -27,6 +25,26 @@ bool isAuthenticationError(const QString& answer)
     const int t = a.indexOf(QStringLiteral("type=\""));
     const int close = a.indexOf(QLatin1Char('>'));
     return t > 0 && (close < 0 || t < close) && a.mid(t + 6).startsWith(QStringLiteral("user"));
+}
+
+// The answer of a request, or its refusal shown to the user.
+std::optional<QString> shownOnRefusal(const std::function<QString()>& request)
+{
+    try {
+        return request();
+    } catch (const HttpError& e) {
+        ui::seam().message(e.reason());
+        return std::nullopt;
+    }
+}
+
+QString reasonOnRefusal(const std::function<QString()>& request)
+{
+    try {
+        return request();
+    } catch (const HttpError& e) {
+        return e.reason();
+    }
 }
 
 } // namespace
@@ -70,24 +88,23 @@ EditorSession::QueryResult EditorSession::retrieveResults(const QString& templ, 
                           : getVRNRecords(http_, rest, QStringLiteral("vrn"), dict, query, langid, resSel, user, pwHash,
                                           &r.requestAddress);
     };
-    if (debug) {
+    try {
         send();
         logLine(r.requestAddress);
-        logLine(answer);
-    } else {
-        try {
-            send();
-            logLine(r.requestAddress);
-        } catch (const HttpError& e) {
-            r.requestAddress = e.url();
-            logLine(QStringLiteral("Query:"));
-            logLine(QUrl::fromPercentEncoding(query.toUtf8()));
-            logLine(QStringLiteral("Result Selector:"));
-            logLine(QUrl::fromPercentEncoding(resSel.toUtf8()));
-            logLine(QStringLiteral("Server Returned:"));
-            logLine(errorText(e));
-            answer.clear();
-        }
+        if (debug)
+            logLine(answer);
+    } catch (const HttpError& e) {
+        r.requestAddress = e.url();
+        logLine(QStringLiteral("Query:"));
+        logLine(QUrl::fromPercentEncoding(query.toUtf8()));
+        logLine(QStringLiteral("Result Selector:"));
+        logLine(QUrl::fromPercentEncoding(resSel.toUtf8()));
+        logLine(QStringLiteral("Server Returned:"));
+        logLine(e.reason());
+        // With the debug box on, the user wants to see the refusal at once.
+        if (debug)
+            ui::seam().message(e.reason());
+        answer.clear();
     }
     if (isAuthenticationError(answer)) {
         r.authRefused = true;
@@ -101,6 +118,11 @@ EditorSession::QueryResult EditorSession::retrieveResults(const QString& templ, 
     return r;
 }
 
+QString recordVersion(const QString& serverText)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(serverText.toUtf8(), QCryptographicHash::Sha256).toHex().toUpper());
+}
+
 QString EditorSession::lockAndCheck(const QString& sid, const QString& errorPrefix, bool& readOnly)
 {
     readOnly = false;
@@ -110,7 +132,7 @@ QString EditorSession::lockAndCheck(const QString& sid, const QString& errorPref
         answer = lockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, sid, user);
         readOnly = isLockedAnswer(answer);
     } catch (const HttpError& e) {
-        answer = errorText(e);
+        answer = e.reason();
         ui::seam().message(errorPrefix + answer);
     }
     // Named at once, so the lock is released later even when the read fails.
@@ -129,7 +151,7 @@ EditorSession::Loaded EditorSession::read(const QString& sid, const QString& typ
     } catch (const HttpError& e) {
         r.address = e.url();
         logLine(r.address);
-        logLine(errorText(e));
+        logLine(e.reason());
         r.text.clear();
     }
     if (syn) {
@@ -144,19 +166,19 @@ EditorSession::Loaded EditorSession::read(const QString& sid, const QString& typ
     r.ok = !r.text.trimmed().isEmpty();
     if (!r.ok)
         ui::seam().message(QStringLiteral("No data returned (id: ") + sid + QLatin1Char(')'));
+    version_ = r.ok ? recordVersion(r.text) : QString();
     return r;
 }
 
 EditorSession::Loaded EditorSession::loadBasexEntry_syn(const QString& sid, const QString& type,
-                                                        const QString& tablename, bool releaseLast)
+                                                        const QString& tablename)
 {
     if (sid.trimmed().isEmpty() || sid == QStringLiteral("tempID"))
         return {};
     const QString t = addressType(type, tablename);
     if (sid != lastLoadedID) {
         const bool hadLast = !lastLoadedID.trimmed().isEmpty();
-        if (hadLast && releaseLast)
-            unLockLastRecord();
+        unLockLastRecord();
         bool ro = false;
         lockAndCheck(sid, hadLast ? QStringLiteral("Error 8146: ") : QStringLiteral("Error 8147: "), ro);
     }
@@ -169,8 +191,7 @@ EditorSession::Loaded EditorSession::loadBasexEntry(const QString& sid, const QS
         return {};
     const QString t = addressType(type, tablename);
     if (sid != lastLoadedID) {
-        if (!lastLoadedID.trimmed().isEmpty())
-            unLockLastRecord();
+        unLockLastRecord();
         bool ro = false;
         lockAndCheck(sid, QStringLiteral("Error (pos 8146): "), ro);
     }
@@ -181,17 +202,122 @@ void EditorSession::unLockLastRecord()
 {
     if (rest.isEmpty() || lastLoadedID.trimmed().isEmpty())
         return;
+    // Another user's lock is not ours to release.
+    if (!lastLockedByOther) {
+        try {
+            setAutho(http_, user, pwHash);
+            unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, lastLoadedID);
+        } catch (const HttpError& e) {
+            logLine(QStringLiteral("Unlock failed: ") + e.reason());
+        }
+    }
+    lastLoadedID.clear();
+    lastLockedByOther = false;
+}
+
+bool EditorSession::relock(const QString& id)
+{
+    if (id != lastLoadedID)
+        unLockLastRecord();
+    bool ro = false;
+    const QString answer = lockAndCheck(id, QStringLiteral("Error (pos 8146): "), ro);
+    if (ro) {
+        ui::seam().message(answer);
+        return false;
+    }
+    return lastLoadedID == id;
+}
+
+QString EditorSession::adoptCurrent(const QString& type, const QString& id)
+{
+    setAutho(http_, user, pwHash);
+    const auto text =
+        shownOnRefusal([&] { return getVRNRecord(http_, rest, QStringLiteral("vrn"), dict, addressType(type, dict), id); });
+    if (text)
+        version_ = recordVersion(*text);
+    return text.value_or(QString());
+}
+
+void EditorSession::rememberVersionOf(const QString& type, const QString& id)
+{
+    // The server stores the record in its own serialisation; the next save builds on that.
     try {
         setAutho(http_, user, pwHash);
-        unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, lastLoadedID);
+        version_ = recordVersion(getVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, id));
     } catch (const HttpError& e) {
-        logLine(QStringLiteral("Unlock failed: ") + errorText(e));
+        logLine(e.reason());
+        version_.clear();
     }
 }
 
 bool EditorSession::idExists(const QString& id)
 {
     return isExistingBasexID(http_, rest, QStringLiteral("vrn_idcheck"), id, dict);
+}
+
+namespace {
+
+// "changed by USER at DT", the server's answer when the record changed since it was loaded.
+bool isChangedAnswer(const HttpError& e, QString& by, QString& at)
+{
+    static const QRegularExpression re(QStringLiteral("^changed by (.*) at (\\S*)$"));
+    const auto m = re.match(e.body().trimmed());
+    if (e.status() != 409 || !m.hasMatch())
+        return false;
+    by = m.captured(1);
+    at = m.captured(2);
+    return true;
+}
+
+} // namespace
+
+bool EditorSession::createMoving(const QString& txt, const QString& sid, const QString& newID, StrList& lb,
+                                 const QString& lemmaXPath, Saved& r)
+{
+    const QString type = recordType(txt);
+    if (idExists(newID)) {
+        ui::seam().message(QStringLiteral("ID exists"));
+        return false;
+    }
+    const QString created = createVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, txt, user, pwHash);
+    logLine(created);
+    // The new record exists: only now may the old one go.
+    const bool isTemp = sid == QStringLiteral("tempID");
+    const bool moved = !sid.trimmed().isEmpty() && !isTemp;
+    if (moved) {
+        try {
+            setAutho(http_, user, pwHash);
+            deleteVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, sid, user, pwHash);
+        } catch (const HttpError& e) {
+            ui::seam().message(QStringLiteral("Saved as ") + newID + QStringLiteral(", but ") + sid +
+                               QStringLiteral(" could not be deleted: ") + e.reason());
+        }
+    }
+    if (moved || isTemp) {
+        if (tso* o = lb.object(basex_lbItemFromSID(sid, lb)))
+            o->s2 = newID;
+    } else {
+        lb.add(createLemString_(txt, lemmaXPath, newID), new tso(type, newID, dict));
+    }
+    // The lock moves with the record.
+    if (lastLoadedID == sid)
+        unLockLastRecord();
+    else if (moved) {
+        try {
+            unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, sid);
+        } catch (const HttpError& e) {
+            logLine(QStringLiteral("Unlock failed: ") + e.reason());
+        }
+    }
+    if (lastLoadedID != newID)
+        unLockLastRecord();
+    bool ro = false;
+    lockAndCheck(newID, QStringLiteral("Error (pos 8146): "), ro);
+    r.selectIndex = basex_lbItemFromSID(newID, lb);
+    r.id = newID;
+    r.clean = true;
+    rememberVersionOf(type, newID);
+    return true;
 }
 
 EditorSession::Saved EditorSession::saveBasexRecord(const QString& txt, const QString& sid, StrList& lb,
@@ -204,60 +330,52 @@ EditorSession::Saved EditorSession::saveBasexRecord(const QString& txt, const QS
         return r;
     }
     const QString type = recordType(txt);
-    const bool isTemp = sid == QStringLiteral("tempID");
-    if (sid.trimmed().isEmpty() || isTemp || sid != newID) {
-        const QString line = createLemString_(txt, lemmaXPath, newID);
-        setAutho(http_, user, pwHash);
-        if (idExists(newID)) {
-            ui::seam().message(QStringLiteral("ID exists"));
-            return r;
-        }
-        if (!sid.trimmed().isEmpty() && !isTemp) {
-            try {
-                unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, sid);
-            } catch (const HttpError& e) {
-                logLine(QStringLiteral("Unlock failed: ") + errorText(e));
-            }
-            deleteVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, sid, user, pwHash);
-            const int i = basex_lbItemFromSID(sid, lb);
-            if (tso* o = lb.object(i))
-                o->s2 = newID;
-        } else if (isTemp) {
-            const int i = basex_lbItemFromSID(sid, lb);
-            if (tso* o = lb.object(i))
-                o->s2 = newID;
-        } else {
-            lb.add(line, new tso(type, newID, dict));
-        }
-        const QString created = createVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, txt, user, pwHash);
-        logLine(created);
-        r.selectIndex = basex_lbItemFromSID(newID, lb);
-        bool ro = false;
-        lockAndCheck(newID, QStringLiteral("Error (pos 8146): "), ro);
-        r.id = newID;
-        r.clean = !created.isEmpty();
-        return r;
-    }
     if (type.isEmpty())
         return r;
-    QString uri;
-    const QString answer = updateVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, newID, txt, user, pwHash, &uri);
-    logLine(uri);
-    if (!answer.isEmpty())
-        logLine(answer);
-    r.id = newID;
-    r.clean = answer.isEmpty();
-    r.selectIndex = basex_lbItemFromSID(newID, lb);
+    try {
+        setAutho(http_, user, pwHash);
+        if (sid.trimmed().isEmpty() || sid == QStringLiteral("tempID") || sid != newID) {
+            createMoving(txt, sid, newID, lb, lemmaXPath, r);
+            return r;
+        }
+        QString uri;
+        const QString answer =
+            updateVRNRecord(http_, rest, QStringLiteral("vrn"), dict, type, newID, txt, user, pwHash, &uri, version_);
+        logLine(uri);
+        r.id = newID;
+        r.selectIndex = basex_lbItemFromSID(newID, lb);
+        if (!answer.isEmpty()) {
+            logLine(answer);
+            ui::seam().message(answer);
+            return r;
+        }
+        r.clean = true;
+        rememberVersionOf(type, newID);
+    } catch (const HttpError& e) {
+        logLine(e.url());
+        if (isChangedAnswer(e, r.changedBy, r.changedAt)) {
+            r.conflict = true;  // the caller asks the user
+            r.id.clear();
+            return r;
+        }
+        ui::seam().message(e.reason());
+        r.id.clear();
+        r.clean = false;
+    }
     return r;
 }
 
 int EditorSession::deleteBasexRecord(const QString& type, const QString& sid, StrList& lb)
 {
     deleteVRNRecord(http_, rest, QStringLiteral("vrn"), dict, addressType(type, dict), sid, user, pwHash);
-    try {
-        unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, sid);
-    } catch (const HttpError& e) {
-        logLine(QStringLiteral("Unlock failed: ") + errorText(e));
+    if (sid == lastLoadedID) {
+        unLockLastRecord();
+    } else {
+        try {
+            unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, sid);
+        } catch (const HttpError& e) {
+            logLine(QStringLiteral("Unlock failed: ") + e.reason());
+        }
     }
     if (lb.isEmpty())
         return -1;
@@ -269,6 +387,27 @@ int EditorSession::deleteBasexRecord(const QString& type, const QString& sid, St
     return qBound(0, i < 0 ? 0 : i, lb.count() - 1);
 }
 
+QStringList EditorSession::deleteAll(StrList& lb, const std::function<void(int, int)>& tick)
+{
+    QStringList failures;
+    const int count = lb.count();
+    int next = 0;
+    while (next < lb.count()) {
+        if (tick)
+            tick(count - lb.count() + next, count);
+        const tso* o = lb.object(next);
+        const QString sid = o ? o->s2 : QString();
+        try {
+            deleteBasexRecord(addressType(o ? o->s1 : QString(), dict), sid, lb);
+        } catch (const HttpError& e) {
+            failures << sid + QStringLiteral(": ") + e.reason().trimmed();
+            logLine(failures.last());
+            ++next;
+        }
+    }
+    return failures;
+}
+
 bool EditorSession::getVersions_basex(const QString& id, StrList& lb)
 {
     QString answer;
@@ -276,7 +415,7 @@ bool EditorSession::getVersions_basex(const QString& id, StrList& lb)
         setAutho(http_, user, pwHash);
         answer = getVRNHistoryStrings(http_, rest, QStringLiteral("vrn_hist"), dict + QStringLiteral("__hist"), id);
     } catch (const HttpError& e) {
-        logLine(errorText(e));
+        logLine(e.reason());
         return false;
     }
     return versions2LB(answer, lb);
@@ -291,15 +430,42 @@ QString EditorSession::getVersion(const QString& type, const QString& id, const 
 QString EditorSession::validate(const QString& text)
 {
     setAutho(http_, user, pwHash);
-    return validateSnippet(http_, rest, QStringLiteral("vrn_validate"), text);
+    return reasonOnRefusal([&] { return validateSnippet(http_, rest, QStringLiteral("vrn_validate"), text); });
 }
 
-QString EditorSession::getHeader() { return getTEIHeader(http_, rest, dict, user, pwHash); }
+std::optional<QString> EditorSession::getHeader()
+{
+    return shownOnRefusal([&] { return getTEIHeader(http_, rest, dict, user, pwHash); });
+}
 
-QString EditorSession::putHeader(const QString& text) { return putTEIHeader(http_, rest, dict, text, user, pwHash); }
+QString EditorSession::putHeader(const QString& text)
+{
+    return reasonOnRefusal([&] { return putTEIHeader(http_, rest, dict, text, user, pwHash); });
+}
 
-QString EditorSession::getStatistics()
+std::optional<QString> EditorSession::getStatistics()
 {
     setAutho(http_, user, pwHash);
-    return getHeaderStatistics(http_, rest, dict);
+    return shownOnRefusal([&] { return getHeaderStatistics(http_, rest, dict); });
+}
+
+bool EditorSession::storeProfile(const QString& text)
+{
+    if (!isAdmin(http_, rest, dict, user, pwHash, log)) {
+        ui::seam().message(QStringLiteral("Only for admins"));
+        return false;
+    }
+    logLine(QStringLiteral("Saving profile to server"));
+    const QString answer = reasonOnRefusal([&] { return putDictProfile(http_, rest, dict, text, user, pwHash); });
+    if (!answer.isEmpty())
+        ui::seam().message(answer);
+    logLine(QStringLiteral("3993: ") + answer);
+    logLine(QStringLiteral("Saving profile on server done"));
+    return answer.isEmpty();
+}
+
+QString EditorSession::fetchProfile()
+{
+    setAutho(http_, user, pwHash);
+    return shownOnRefusal([&] { return getDictProfile(http_, rest, dict); }).value_or(QString());
 }

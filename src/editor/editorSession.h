@@ -8,6 +8,9 @@
 #include "strlist.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 class EditorSession {
 public:
@@ -19,9 +22,10 @@ public:
     QString user;        // user id as typed
     QString pwHash;      // password hash
     RequestLog log;      // log lines (may be empty)
-    bool debug = false;  // the log window's debug box: query answers are logged, errors not caught
+    bool debug = false;  // the log window's debug box: query answers are logged, refusals shown
 
-    // The record whose lock this editor asked for last; not cleared on unlock.
+    // The record whose lock this editor asked for last; cleared when the lock is released, so the
+    // next load of that record takes the lock again.
     QString lastLoadedID;
     // The lock of lastLoadedID belongs to another user (the entry is shown read-only).
     bool lastLockedByOther = false;
@@ -44,43 +48,76 @@ public:
         bool readOnly = false;   // locked by another user
         QString address;         // the read request
     };
-    // The list load: nothing for a blank sid or "tempID"; the last record is unlocked only when
-    // releaseLast (the editor could edit it); lock errors show "Error 8146: "/"Error 8147: ".
-    Loaded loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename, bool releaseLast);
-    // Loading by id: only a blank sid is refused; the last record is always unlocked; lock errors
-    // show "Error (pos 8146): ".
+    // The list load: nothing for a blank sid or "tempID"; lock errors show "Error 8146: " or
+    // "Error 8147: ". Loading another record releases the user's lock of the last one (a record
+    // locked by another user is left alone).
+    Loaded loadBasexEntry_syn(const QString& sid, const QString& type, const QString& tablename);
+    // Loading by id: only a blank sid is refused; lock errors show "Error (pos 8146): ".
     Loaded loadBasexEntry(const QString& sid, const QString& type, const QString& tablename);
 
-    // Releases the lock of lastLoadedID (errors are logged, never raised).
+    // Releases the user's lock of lastLoadedID (errors are logged, never raised) and forgets it.
     void unLockLastRecord();
+    // Takes the lock of id for a deliberate write (restoring a version): false, with the reason
+    // shown, when another user holds it or the server refuses.
+    bool relock(const QString& id);
+    // The server's current record under id (as sent), for showing it beside the user's text;
+    // empty when it cannot be read. Its version becomes the one the next save builds on.
+    QString adoptCurrent(const QString& type, const QString& id);
+    // Saves from now on build on no particular version (a deliberate replace).
+    void forgetVersion() { version_.clear(); }
+    // The version the next save builds on, and setting it (for recovered text).
+    QString version() const { return version_; }
+    void buildOn(const QString& version) { version_ = version; }
 
     // --- saving ---
     struct Saved {
         QString id;              // the id saved under, empty when nothing was saved
         bool clean = false;      // the server accepted everything: the unsaved mark may go
         int selectIndex = -1;    // the list item that stands for the saved record now
+        // The record changed on the server since this editor loaded it (nothing was written):
+        // who changed it and when, as far as the server knows.
+        bool conflict = false;
+        QString changedBy, changedAt;
     };
     // Writes txt under sid (the id it was loaded or last saved under). A new, changed or
-    // "tempID" id creates the record (after an id check; the old one is unlocked and deleted,
-    // its list item takes the new id); the same id updates it. lemmaXPath builds the line of a
-    // brand-new list item.
+    // "tempID" id creates the record (after an id check); only when the create succeeded is the
+    // old record deleted, its lock moved and its list item given the new id. The same id updates
+    // the record, carrying the version this editor loaded, so a record changed since is not
+    // overwritten. lemmaXPath builds the line of a brand-new list item. Every refusal is shown
+    // with the server's reason; nothing raises.
     Saved saveBasexRecord(const QString& txt, const QString& sid, StrList& lb, const QString& lemmaXPath);
 
     // --- deleting ---
-    // Deletes the record and its lock; removes the last list item with sid. Returns the index
-    // that should be selected and loaded next, or -1 when the list is empty now.
+    // Deletes the record, then its lock, then the last list item with sid. Returns the index that
+    // should be selected and loaded next, -1 when the list is empty now. Raises HttpError when
+    // the server refuses the delete (the list is untouched then).
     int deleteBasexRecord(const QString& type, const QString& sid, StrList& lb);
+
+    // Deletes the record of every list item. Items whose record the server refuses to delete
+    // stay in the list; the result names each with the reason ("id: reason"). tick runs before
+    // every request (progress, pending window events).
+    QStringList deleteAll(StrList& lb, const std::function<void(int done, int count)>& tick);
 
     // --- versions, validation, header ---
     // The version list of id into lb; false when the server gave no versions.
     bool getVersions_basex(const QString& id, StrList& lb);
     // One older version (type, id, dt of a version item); address receives the request.
     QString getVersion(const QString& type, const QString& id, const QString& dt, QString* address = nullptr);
-    // The server's validation report, empty when valid.
+    // The server's validation report (or its refusal), empty when valid.
     QString validate(const QString& text);
-    QString getHeader();
+    // The dictionary's header; nothing, with the reason shown, when the server refuses.
+    std::optional<QString> getHeader();
+    // Empty when the server took the header, else its reason.
     QString putHeader(const QString& text);
-    QString getStatistics();
+    // The header statistics; nothing, with the reason shown, when the server refuses.
+    std::optional<QString> getStatistics();
+
+    // --- the dictionary's profile record ("dictProfile" in <dict>__prof) ---
+    // Stores text; only the dictionary's administrators may ("Only for admins"). False, with the
+    // reason shown, when it was not stored.
+    bool storeProfile(const QString& text);
+    // The stored profile; empty, with the reason shown, when it cannot be read.
+    QString fetchProfile();
 
     // True when id is taken on the server.
     bool idExists(const QString& id);
@@ -93,8 +130,12 @@ private:
     }
     QString lockAndCheck(const QString& sid, const QString& errorPrefix, bool& readOnly);
     Loaded read(const QString& sid, const QString& type, const QString& tablename, bool syn);
+    bool createMoving(const QString& txt, const QString& sid, const QString& newID, StrList& lb,
+                      const QString& lemmaXPath, Saved& r);
+    void rememberVersionOf(const QString& type, const QString& id);
 
     HttpClient& http_;
+    QString version_;   // digest of the record as this editor loaded or last saved it
 };
 
 // A type as the record addresses need it: "cit" becomes "example"; a dictionary whose name
@@ -104,3 +145,5 @@ QString addressType(const QString& type, const QString& tablename);
 QString entryXmlId(const QString& text);
 // True when text is well-formed XML.
 bool isWellFormed(const QString& text);
+// The version digest of a record as the server sent it (what a save carries back).
+QString recordVersion(const QString& serverText);

@@ -1,10 +1,9 @@
 // The editor window against the sample dictionary: querying, loading with locks, the read-only
 // state of a second user, saving with the change record, versions, validation, deletion, the
 // header, recent and tied queries, and closing.
-#include "TfrEditor.h"
+#include "editorWindowTest.h"
 #include "headwordOrder.h"
 #include "xmlDoc.h"
-#include "editorHost.h"
 #include "protocol.h"
 #include "qstringPrinter.h"
 #include "recentQueries.h"
@@ -31,69 +30,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-
-// Stands in for the control window: the login and the six slots.
-class Host : public EditorHost {
-public:
-    QString user, pw;
-    TfrEditor* editorSlots[6] = {};
-    QStringList killed;
-    QString userId() const override { return user; }
-    QString password() const override { return pw; }
-    TfrEditor* getEditor(int i) const override { return i >= 0 && i < 6 ? editorSlots[i] : nullptr; }
-    void killEditor(const QString& caption) override { killed << caption; }
-};
-
-class EditorWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QString err = sample::ensure();
-        ASSERT_TRUE(err.isEmpty()) << err.toStdString();
-        host.user = sample::demo.name;
-        host.pw = sample::demo.password;
-        setEditorHost(&host);
-        scriptedUi().reset();
-    }
-    void TearDown() override
-    {
-        editors.clear();
-        setEditorHost(nullptr);
-    }
-    TfrEditor* open(int slot, const QString& tieTo = QString())
-    {
-        auto ed = std::make_unique<TfrEditor>();
-        QString text = sample::profileText();
-        if (!tieTo.isEmpty())
-            text.replace("<tieTo></tieTo>", "<tieTo>" + tieTo + "</tieTo>");
-        EXPECT_TRUE(ed->dealWithProfileText(text, makeTempDir() + "/p.xml", QString::number(slot + 1), false));
-        host.editorSlots[slot] = ed.get();
-        editors.push_back(std::move(ed));
-        return editors.back().get();
-    }
-    static void query(TfrEditor* ed, const QString& q)
-    {
-        ed->edQuery->setText(q);
-        QTest::keyClick(ed->edQuery, Qt::Key_Return);
-    }
-    static QColor paper(TfrEditor* ed) { return ed->smXML->paper(); }
-    // With VARNEL_SCREENSHOTS set to a folder, the window is saved there as name.png to look at.
-    static void shot(TfrEditor* ed, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("VARNEL_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        ed->resize(1150, 680);
-        ed->show();
-        QTest::qWait(50);
-        ed->grab().save(dir + "/" + name + ".png");
-    }
-    Host host;
-    std::vector<std::unique_ptr<TfrEditor>> editors;
-};
-
-} // namespace
 
 TEST_F(EditorWindow, queryLoadsTheBestMatchLockedAndAnotherUserGetsItReadOnly)
 {
@@ -237,8 +173,9 @@ TEST_F(EditorWindow, saveRefusalsValidationAndDeletion)
     EXPECT_EQ(scriptedUi().messages[0], "Valid");
     EXPECT_NE(scriptedUi().messages[1], "Valid");
 
-    // a new id moves record, lock and list line
+    // a new id moves record, lock and list line (the scratch text above is dropped)
     ed->cbPrefix->setCurrentText("pos");
+    scriptedUi().choices.enqueue(ui::Answer::No);
     query(ed, "adj");
     ASSERT_GE(ed->resultList->count(), 3);
     const int row = ed->resultList->itemIndex();

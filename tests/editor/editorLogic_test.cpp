@@ -211,3 +211,86 @@ TEST(ListOrder, SortedAndBackToTheOrderTheItemsCameIn)
     setListSorted(lb, false);  // no change when already off
     EXPECT_EQ(lb.last(), QStringLiteral("aaa"));
 }
+
+// ---- the guard before an entry is replaced ----
+
+#include "entryGuard.h"
+#include "recovery.h"
+#include "scriptedUi.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <optional>
+
+TEST(EntryGuard, SavesAsksOrLeavesAsTheUserAndTheServerDecide)
+{
+    using A = ui::Answer;
+    const struct {
+        bool unsaved, autoSave;
+        std::optional<A> answer;  // none: no question expected
+        bool saveWorks;
+        bool mayGo, saved, dropped;
+    } rows[] = {
+        {false, false, {}, true, true, false, false},          // nothing to lose
+        {false, true, {}, true, true, false, false},
+        {true, true, {}, true, true, true, false},             // automatic: saved, then replaced
+        {true, true, {}, false, false, true, false},           // automatic, save refused: stays
+        {true, false, A::Yes, true, true, true, false},
+        {true, false, A::Yes, false, false, true, false},      // Yes, save refused: stays
+        {true, false, A::No, false, true, false, true},        // No: changes dropped
+        {true, false, A::Cancel, true, false, false, false},   // Cancel: everything stays
+    };
+    for (const auto& r : rows) {
+        scriptedUi().reset();
+        if (r.answer)
+            scriptedUi().choices.enqueue(*r.answer);
+        bool saved = false, dropped = false;
+        const bool go = mayLeaveEntry({r.unsaved, r.autoSave, QStringLiteral("ab_001")},
+                                      [&] { saved = true; return r.saveWorks; }, [&] { dropped = true; });
+        const auto row = testing::Message() << "row " << (&r - rows);
+        EXPECT_EQ(go, r.mayGo) << row;
+        EXPECT_EQ(saved, r.saved) << row;
+        EXPECT_EQ(dropped, r.dropped) << row;
+        EXPECT_EQ(scriptedUi().questions, r.answer ? QStringList{QStringLiteral("Save changes to ab_001?")} : QStringList())
+            << row;
+    }
+}
+
+TEST(Recovery, UnsavedTextIsKeptOnDiskAndOfferedOnlyWhenItsProgramEnded)
+{
+    std::optional<RecoveredText> current;
+    QObject owner;
+    RecoveryKeeper keeper(&owner, [&] { return current; });
+    const QString file = recoveryFolder() + QLatin1Char('/') + keeper.path();
+    const QString text = QString::fromUtf8("<entry xml:id=\"r1\">āb &amp; <![CDATA[x]]></entry>\n  ");
+    current = RecoveredText{{}, QStringLiteral("http://127.0.0.1:1"), QStringLiteral("dic"), QStringLiteral("r1"),
+                            QStringLiteral("entry"), QStringLiteral("ABC"), {}, text};
+
+    keeper.changed();  // written within a second, not at once
+    EXPECT_FALSE(QFile::exists(file));
+    for (int i = 0; i < 40 && !QFile::exists(file); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50), QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_TRUE(leftBehind(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("dic")).isEmpty());  // its program runs
+
+    // a file of a program that ended is offered for its own dictionary only
+    const QString dead = recoveryFolder() + QStringLiteral("/999999999-1.xml");
+    QFile::remove(dead);
+    ASSERT_TRUE(QFile::copy(file, dead));
+    EXPECT_TRUE(leftBehind(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("other")).isEmpty());
+    const QList<RecoveredText> found = leftBehind(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("dic"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].text, text);
+    EXPECT_EQ(found[0].id, QStringLiteral("r1"));
+    EXPECT_EQ(found[0].type, QStringLiteral("entry"));
+    EXPECT_EQ(found[0].version, QStringLiteral("ABC"));
+    EXPECT_LE(qAbs(found[0].when.secsTo(QDateTime::currentDateTime())), 5);
+    forget(found[0]);
+    EXPECT_FALSE(QFile::exists(dead));
+
+    // saved or dropped: the file goes
+    current.reset();
+    keeper.sync();
+    EXPECT_FALSE(QFile::exists(file));
+}

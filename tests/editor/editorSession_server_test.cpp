@@ -90,29 +90,29 @@ TEST_F(SessionServer, loadingMovesTheLockAndAnotherUserReadsOnly)
     connect(ann, sample::demo);
     connect(other, sample::bob);
 
-    auto a = ann.loadBasexEntry_syn("atas_002", "entry", sample::dict, true);
+    auto a = ann.loadBasexEntry_syn("atas_002", "entry", sample::dict);
     ASSERT_TRUE(a.ok);
     EXPECT_FALSE(a.readOnly);
     EXPECT_EQ(getSID(a.text), "atas_002");
     EXPECT_EQ(sample::lockHolder("atas_002"), sample::demo.name);
 
-    auto b = ann.loadBasexEntry_syn("asman_003", "entry", sample::dict, true);
+    auto b = ann.loadBasexEntry_syn("asman_003", "entry", sample::dict);
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(sample::lockHolder("atas_002"), "");
     EXPECT_EQ(sample::lockHolder("asman_003"), sample::demo.name);
     EXPECT_EQ(ann.lastLoadedID, "asman_003");
 
-    auto ro = other.loadBasexEntry_syn("asman_003", "entry", sample::dict, true);
+    auto ro = other.loadBasexEntry_syn("asman_003", "entry", sample::dict);
     ASSERT_TRUE(ro.ok);
     EXPECT_TRUE(ro.readOnly);
     // the read-only editor moves on without releasing the owner's lock
-    other.loadBasexEntry_syn("aftab_004", "entry", sample::dict, false);
+    other.loadBasexEntry_syn("aftab_004", "entry", sample::dict);
     EXPECT_EQ(sample::lockHolder("asman_003"), sample::demo.name);
     EXPECT_EQ(sample::lockHolder("aftab_004"), sample::bob.name);
 
     // placeholder and blank ids load nothing by list; a missing record says so
-    EXPECT_FALSE(ann.loadBasexEntry_syn("tempID", "entry", sample::dict, true).ok);
-    EXPECT_FALSE(ann.loadBasexEntry_syn("  ", "entry", sample::dict, true).ok);
+    EXPECT_FALSE(ann.loadBasexEntry_syn("tempID", "entry", sample::dict).ok);
+    EXPECT_FALSE(ann.loadBasexEntry_syn("  ", "entry", sample::dict).ok);
     EXPECT_TRUE(scriptedUi().messages.isEmpty());
     EXPECT_FALSE(ann.loadBasexEntry("no_such_id", "entry", sample::dict).ok);
     EXPECT_EQ(scriptedUi().messages, QStringList{"No data returned (id: no_such_id)"});

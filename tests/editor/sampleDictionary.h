@@ -86,4 +86,26 @@ inline QString lockHolder(const QString& id)
     return QString::fromUtf8(r).trimmed();
 }
 
+// The record id as the server stores it, serialised ("" when there is none), asked as administrator.
+inline QString stored(const QString& id)
+{
+    return QString::fromUtf8(TestServer::instance().adminQuery(
+                                 QStringLiteral("string-join(for $d in db:list()[starts-with(., '%1')][not(contains(., '__'))] "
+                                                "return db:open($d)//*[@xml:id='%2'] ! serialize(.))")
+                                     .arg(dict, id)))
+        .trimmed();
+}
+
+// Hands the lock of id to user (as if they had taken it), or removes the locks of ids.
+inline void lockAs(const QString& id, const QString& user)
+{
+    TestServer::instance().adminQuery(
+        QStringLiteral("replace value of node db:open('%1__lcks')//lock[@id='%2']/@user with '%3'").arg(dict, id, user));
+}
+inline void dropLocks(const QStringList& ids)
+{
+    TestServer::instance().adminQuery(
+        QStringLiteral("delete node db:open('%1__lcks')//lock[@id=('%2')]").arg(dict, ids.join(QStringLiteral("','"))));
+}
+
 } // namespace sample

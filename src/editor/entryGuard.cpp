@@ -1,0 +1,34 @@
+#include "entryGuard.h"
+
+#include "uiseam.h"
+
+bool mayLeaveEntry(const EntryToLeave& entry, const std::function<bool()>& save, const std::function<void()>& discard)
+{
+    if (!entry.unsaved)
+        return true;
+    if (entry.autoSave)
+        return save();
+    switch (ui::seam().yesNoCancel(QStringLiteral("Save changes to ") + entry.id + QLatin1Char('?'))) {
+    case ui::Answer::Yes:
+        return save();
+    case ui::Answer::No:
+        if (discard)
+            discard();
+        return true;
+    case ui::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool confirmRestore(const QString& id, const QString& dt)
+{
+    return ui::seam().question(QStringLiteral("Replace the current record ") + id + QStringLiteral(" with the version of ") +
+                               dt + QLatin1Char('?'));
+}
+
+bool askToShowCurrent(const QString& id, const QString& by, const QString& at)
+{
+    return ui::seam().question(id + QStringLiteral(" was changed since you opened it (by ") + by + QStringLiteral(" at ") +
+                               at + QStringLiteral("). Open the current version beside yours?"));
+}
