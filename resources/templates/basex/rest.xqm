@@ -481,14 +481,17 @@ declare %updating function vrn:add-batch($db as xs:string, $recs as element()*) 
 };
 
 (:~ Replaces a record (or creates it when it does not exist yet); the previous version goes to
- : the history. The answer is empty on success. :)
+ : the history. The answer is empty on success. A client may send the version it loaded (the
+ : upper-case hexadecimal SHA-256 of the record as GET serialised it): when the record has changed
+ : since, nothing is written and the answer is 409 "changed by USER at DT" (the last writer). :)
 declare
   %updating
   %rest:PUT('{$body}')
   %rest:path('/vrn/{$dict}/{$type}/{$id}')
   %rest:header-param('autho', '{$autho}')
+  %rest:query-param('version', '{$version}')
 function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:string, $body as item()*,
-    $autho as xs:string*) {
+    $autho as xs:string*, $version as xs:string*) {
   let $base := vrn:base($dict)
   let $u := vrn:dict-user($autho, $base)
   where vrn:granted($u, $base, false()) and vrn:check-write-target($dict, 'changed')
@@ -500,10 +503,18 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
       let $id := vrn:check-id($id)
       let $old := vrn:find(vrn:record-dbs($dict, $type), $id)[1]
       let $lock := vrn:foreign-lock($base, $id, $u/@name)
+      let $loaded := $version[normalize-space()][1]
+      let $changed := exists($loaded) and exists($old)
+                      and string(xs:hexBinary(hash:sha256(serialize($old, map { 'method': 'xml', 'indent': 'no' }))))
+                         != upper-case($loaded)
+      (: the version kept when the current record was written names its writer :)
+      let $last := (for $v in vrn:with-attr($base || '__hist', $id, 'id')[self::version][$changed]
+                    order by string($v/@dt), xs:integer(($v/@n, 0)[1]) return $v)[last()]
       return
         if (string($rec/@xml:id) != $id) then
           vrn:fail(400, 'the xml:id of the record (' || $rec/@xml:id || ') differs from the address (' || $id || ')')
         else if ($lock) then vrn:fail(409, 'id is locked by ' || $lock/@user || ' since ' || $lock/@dt)
+        else if ($changed) then vrn:fail(409, 'changed by ' || ($last/@user, '?')[1] || ' at ' || ($last/@dt, '?')[1])
         else if ($old) then (
           vrn:keep-version($base, $old, $u/@name),
           if ($old is root($old)/*) then db:replace(db:name($old), db:path($old), document { $rec }, map { 'chop': false() })
