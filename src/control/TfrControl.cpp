@@ -63,25 +63,6 @@ namespace {
 
 bool fileExists(const QString& fn) { return !fn.trimmed().isEmpty() && QFileInfo(fn).isFile(); }
 
-QString readText(const QString& fn, bool* ok = nullptr)
-{
-    QFile f(fn);
-    const bool good = f.open(QIODevice::ReadOnly);
-    if (ok)
-        *ok = good;
-    return good ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool writeText(const QString& fn, const QString& text)
-{
-    ensureDirectories(fn);
-    QFile f(fn);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    f.write(text.toUtf8());
-    return true;
-}
-
 // Writes well-formed XML text to fn; a text that does not parse is reported and not written.
 bool saveXmlText(const QString& text, const QString& fn)
 {
@@ -93,14 +74,14 @@ bool saveXmlText(const QString& text, const QString& fn)
         emb_(QStringLiteral("Not wellformed (") + fn + QStringLiteral(")"));
         return false;
     }
-    return writeText(fn, text);
+    return writeTextFile(fn, text);
 }
 
 // XML text of a file, or empty when it does not exist or does not parse.
 QString loadXmlText(const QString& fn)
 {
     bool ok = false;
-    const QString text = readText(fn, &ok);
+    const QString text = readTextFile(fn, &ok);
     return ok && XmlDoc::wellFormed(text) ? text : QString();
 }
 
@@ -533,14 +514,14 @@ void TfrControl::formCreate()
         edHelpAddress->setText(QUrl::fromLocalFile(startDir() + QStringLiteral("docu/qel_docu__v001.html")).toString());
     const QString dq = startDir() + QStringLiteral("data/directQueries.xml");
     if (fileExists(dq))
-        smDirectQuery->setPlainText(readText(dq));
+        smDirectQuery->setPlainText(readTextFile(dq));
     for (QLineEdit* pw : {edAdminPW1, edAdminPW2, edAdminPW3})
         pw->clear();
     writeGlobProt();
 
     // The last profile.
     bool ok = false;
-    const QString last = readText(startDir() + QStringLiteral("lastProfile"), &ok).trimmed();
+    const QString last = readTextFile(startDir() + QStringLiteral("lastProfile"), &ok).trimmed();
     if (ok && !last.isEmpty())
         edCurrProfileFN->setText(last);
 
@@ -587,11 +568,11 @@ void TfrControl::formCreate()
 void TfrControl::loadDataFiles()
 {
     bool ok = false;
-    const QString xp = readText(startDir() + QStringLiteral("data/xPathsAnas1.txt"), &ok);
+    const QString xp = readTextFile(startDir() + QStringLiteral("data/xPathsAnas1.txt"), &ok);
     if (!ok)
         return;
     meXPathsAnas->setPlainText(xp);
-    const QString st = readText(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), &ok);
+    const QString st = readTextFile(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), &ok);
     if (!ok)
         return;
     const QString current = cbStyleTemplates->currentText();
@@ -651,16 +632,16 @@ void TfrControl::formDestroy()
     // The current profile file name ("lastProfile" is created empty first).
     const QString current = edCurrProfileFN->text().trimmed().isEmpty() ? cbRecentProfiles->currentText()
                                                                          : edCurrProfileFN->text();
-    writeText(startDir() + QStringLiteral("lastProfile"), current);
-    writeText(startDir() + QStringLiteral("data/xPathsAnas1.txt"), meXPathsAnas->toPlainText());
+    writeTextFile(startDir() + QStringLiteral("lastProfile"), current);
+    writeTextFile(startDir() + QStringLiteral("data/xPathsAnas1.txt"), meXPathsAnas->toPlainText());
     QStringList items;
     for (int i = 0; i < cbStyleTemplates->count(); ++i)
         items << cbStyleTemplates->itemText(i);
-    writeText(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), items.join(QStringLiteral("\r\n")));
+    writeTextFile(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), items.join(QStringLiteral("\r\n")));
     if (m_activated && !edMainProfile->text().trimmed().isEmpty() && XmlDoc::wellFormed(smProfiles->text()))
-        writeText(edMainProfile->text(), smProfiles->text());
+        writeTextFile(edMainProfile->text(), smProfiles->text());
     const QString dq = smDirectQuery->toPlainText().trimmed();
-    writeText(startDir() + QStringLiteral("data/directQueries.xml"),
+    writeTextFile(startDir() + QStringLiteral("data/directQueries.xml"),
               dq.isEmpty() ? QStringLiteral("<queryTemplates>\r\n</queryTemplates>") : dq);
 }
 
@@ -998,7 +979,7 @@ void TfrControl::loadProfile_(const QString& fn, int edNum)
     if (!ed)
         return;
     bool ok = false;
-    const QString text = readText(fn, &ok);
+    const QString text = readTextFile(fn, &ok);
     XmlDoc doc;
     if (!ok || !doc.parse(text))
         return;
@@ -1132,7 +1113,7 @@ void TfrControl::registryBootstrap()
         emb_(QStringLiteral("No profiles.xml found"));
         return;
     }
-    smProfiles->setText(readText(reg));
+    smProfiles->setText(readTextFile(reg));
     edMainProfile->setText(QDir::toNativeSeparators(reg));
     repairProfilePaths();
 }
@@ -1161,7 +1142,7 @@ void TfrControl::browseXMLProfiles()
 bool TfrControl::loadRegistryFile(const QString& fn)
 {
     bool ok = false;
-    const QString text = readText(fn, &ok);
+    const QString text = readTextFile(fn, &ok);
     if (!ok || !cec(cxd(text)))
         return false;
     smProfiles->setText(text);
@@ -1245,7 +1226,7 @@ void TfrControl::createProfile()
     f.basexApplication = cbIsBasexApplication->isChecked();
 
     bool ok = false;
-    const QString templ = readText(newProfileTemplatePath(f.basexApplication), &ok);
+    const QString templ = readTextFile(newProfileTemplatePath(f.basexApplication), &ok);
     QString text = fillProfileTemplate(templ, f, defaultLocalRest());
     if (f.fileName.trimmed().isEmpty()) {
         emb_(QStringLiteral("I need a name for the new profile"));
@@ -1271,7 +1252,7 @@ void TfrControl::createProfile()
         return;
     edCurrProfileFN->setText(path);
     insertRegistryEntry(f.displayLabel, path);
-    smProfile->setText(readText(path));
+    smProfile->setText(readTextFile(path));
     PageControl1->setCurrentWidget(tsLocalProfiles);
     pcLocalProfiles->setCurrentWidget(tsProfiles);
 }

@@ -1581,14 +1581,10 @@ QString TfrEditor::saveProfile()
         ui::seam().message(QStringLiteral("Not wellformed (") + path + QLatin1Char(')'));
         return QString();
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!writeTextFile(path, text)) {
         ui::seam().message(QStringLiteral("Could not write ") + path);
         return QString();
     }
-    f.write(text.toUtf8());
-    f.close();
     log(QStringLiteral("Saved profile: ") + path);
     ui::seam().message(QStringLiteral("Saved to ") + path);
     return path;

@@ -3,6 +3,7 @@
 #include "namedwidget.h"
 #include "xmlTextEdit.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,9 +20,12 @@ QWidget* showBeside(QWidget* editor, const QString& caption, const QString& text
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(2, 2, 2, 2);
     v->addWidget(view);
-    // Beside the editor, not over it.
+    // Beside the editor, not over it, as far as the screen allows.
     const QRect g = editor->frameGeometry();
-    w->setGeometry(g.right() + 8, g.top() + 30, qMax(400, g.width() / 2), g.height() - 30);
+    const QRect screen = editor->screen() ? editor->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const int width = qMax(400, g.width() / 2);
+    const int left = qMax(screen.left(), qMin(g.right() + 8, screen.right() - width));
+    w->setGeometry(left, g.top() + 30, width, qMax(200, g.height() - 30));
     w->show();
     return w;
 }

@@ -183,6 +183,22 @@ bool ensureDirectories(const QString& fn, const QString& options)
     return QDir().mkpath(dir);
 }
 
+QString readTextFile(const QString& fn, bool* ok)
+{
+    QFile f(fn);
+    const bool good = f.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = good;
+    return good ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool writeTextFile(const QString& fn, const QString& text)
+{
+    ensureDirectories(fn);
+    QFile f(fn);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0 && f.flush();
+}
+
 bool copyFile(const QString& from, const QString& to)
 {
     QFile src(from);

@@ -36,6 +36,11 @@ bool de_(const QString& dir);
 // Creates the folder of fn (or fn itself when options contains "isDir", any case) with every
 // missing parent; a blank fn does nothing. True when the folder exists afterwards.
 bool ensureDirectories(const QString& fn, const QString& options = QString());
+// The whole file as UTF-8 text, as it is (no line-end changes); empty when it cannot be read
+// (*ok false then).
+QString readTextFile(const QString& fn, bool* ok = nullptr);
+// Writes text as UTF-8, as it is, creating the folder; false when the file cannot be written.
+bool writeTextFile(const QString& fn, const QString& text);
 // Copies the bytes, creating the target folder and overwriting the target; false on failure.
 bool copyFile(const QString& from, const QString& to);
 // Full names of the files below path (subfolders included) whose extension, compared ignoring

@@ -19,6 +19,8 @@ namespace {
 const char* kScript = R"(
 set -u
 VARNEL=$1 PW=$2 ID=$3 SHOTS=$4
+PID=
+trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null' EXIT
 win() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 login() {
   "$VARNEL" > /dev/null 2>&1 &
@@ -31,6 +33,7 @@ login
 E=$(win '^Editor 1') || exit 12
 xdotool windowfocus --sync "$E"; sleep 0.5
 xdotool type --delay 15 "sid: $ID"; xdotool key Return; sleep 1.5
+xdotool windowfocus --sync "$E"; sleep 0.3   # the entry viewer may have come up in front
 xdotool key End; xdotool type --delay 15 "crash-kept"
 sleep 2.5
 kill -9 $PID; wait $PID 2>/dev/null
@@ -72,7 +75,7 @@ TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
         s.setValue(QStringLiteral("frControl.cbRecentProfiles"), profile);
         s.setValue(QStringLiteral("frControl.cbRecentProfiles_items"), profile);
     }
-    QDir().mkpath(home + QStringLiteral("/tmp"));
+    QDir().mkpath(home + QStringLiteral("/tmp/dicttemp"));  // no question about a missing temporary folder
     const QString id = QStringLiteral("ab_001");
     ASSERT_FALSE(sample::stored(id).contains(QStringLiteral("crash-kept")));
 

@@ -5,6 +5,7 @@
 #include "xmlTextEdit.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace {
 

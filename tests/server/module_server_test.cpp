@@ -300,6 +300,33 @@ TEST_F(ModuleTest, RecordsKeepTheirVersionsOnUpdateAndDelete)
     EXPECT_TRUE(ed("GET", "/vrn/rec__hist/entry/r1").text().contains("changed twice"));
 }
 
+TEST_F(ModuleTest, AnUpdateBuiltOnAnOlderVersionIsRefusedAndNamesTheWriter)
+{
+    makeDict("ver");
+    ASSERT_EQ(ed("POST", "/vrn/ver/entry", entry("v1", "first")).status, 201);
+    const auto versionOf = [](const QByteArray& text) {
+        return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().toUpper();
+    };
+    const QByteArray loaded = versionOf(bob("GET", "/vrn/ver/entry/v1").body);
+    // ed saves in between, as an old client does: no version, written as before
+    ASSERT_TRUE(ed("PUT", "/vrn/ver/entry/v1", entry("v1", "ed's")).body.isEmpty());
+
+    auto r = bob("PUT", "/vrn/ver/entry/v1?version=" + loaded, entry("v1", "bob's"));
+    EXPECT_EQ(r.status, 409);
+    EXPECT_TRUE(QRegularExpression("^changed by ed at \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(r.text().trimmed()).hasMatch())
+        << r.text().toStdString();
+    // versions that are not the current one, however made, write nothing
+    for (const QString& junk : {QStringLiteral("x"), QStringLiteral("' or '1'='1"), QStringLiteral("%27)) or true() or ((%27")})
+        EXPECT_EQ(bob("PUT", "/vrn/ver/entry/v1?version=" + TestServer::encode(junk), entry("v1", "bob's")).status, 409);
+    EXPECT_TRUE(ed("GET", "/vrn/ver/entry/v1").text().contains("ed's"));
+
+    // built on the current version (hex digits in either case) it goes through
+    const QByteArray current = versionOf(bob("GET", "/vrn/ver/entry/v1").body);
+    r = bob("PUT", "/vrn/ver/entry/v1?version=" + current.toLower(), entry("v1", "bob's"));
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(ed("GET", "/vrn/ver/entry/v1").text().contains("bob's"));
+}
+
 TEST_F(ModuleTest, MalformedBodiesAreRefusedAndStoreNothing)
 {
     makeDict("bad");

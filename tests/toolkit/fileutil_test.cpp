@@ -91,6 +91,21 @@ TEST(Files, ExistenceFoldersCopyAndWalk)
     EXPECT_EQ(count, 0);
 }
 
+TEST(Files, TextFilesKeepEveryCharacter)
+{
+    const QString fn = makeTempDir() + QStringLiteral("/new/folder/t.txt");
+    const QString text = QString::fromUtf8("line 1\r\nāb \u0622\nno final break");
+    ASSERT_TRUE(writeTextFile(fn, text));
+    bool ok = false;
+    EXPECT_EQ(readTextFile(fn, &ok), text);
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(writeTextFile(fn, QStringLiteral("short")));  // replaced, not appended
+    EXPECT_EQ(readTextFile(fn), QStringLiteral("short"));
+    EXPECT_EQ(readTextFile(fn + QStringLiteral(".missing"), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(writeTextFile(makeTempDir(), QStringLiteral("a folder is no file")));
+}
+
 TEST(Files, DialogsGoThroughTheSeam)
 {
     scriptedUi().reset();
