@@ -716,7 +716,11 @@ void TfrEditor::setControlPanelWidth(int w)
 
 bool TfrEditor::isReadOnly() const { return readOnly_; }
 
-bool TfrEditor::hasUnsavedChanges() const { return !readOnly_ && !prevEntrySaved(); }
+bool TfrEditor::hasUnsavedChanges() const
+{
+    // The mark alone is not enough: a text that is what was loaded or saved has nothing to lose.
+    return !readOnly_ && !prevEntrySaved() && getActText().trimmed() != textmem.trimmed();
+}
 
 QString TfrEditor::profilePath() const { return sbProfilePanel0->text(); }
 

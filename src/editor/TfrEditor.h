@@ -66,7 +66,7 @@ public:
     // Read-only: the entry editor shows a record that may not be changed (locked by another user
     // or a historical version).
     bool isReadOnly() const;
-    // The unsaved mark is set.
+    // The unsaved mark is set and the text differs from the one last loaded or saved.
     bool hasUnsavedChanges() const;
     QString profilePath() const;
     void setProfilePath(const QString& path);

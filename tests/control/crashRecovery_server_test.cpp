@@ -45,7 +45,6 @@ E=$(win '^Editor 1') || exit 14
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_editor.png"
 xdotool windowfocus --sync "$E"; sleep 0.3
 xdotool key ctrl+s; sleep 2
-kill $PID; wait $PID 2>/dev/null
 exit 0
 )";
 
