@@ -293,7 +293,9 @@ TEST_F(Guard, aRefusedQueryWithDebugOnIsShownAndTheEditorGoesOn)
     TfrEditor* ed = open(0);
     prot().debugOn = true;
     query(ed, "sid: ab_001");
-    query(ed, "lem: a\"'(]");
+    ed->session.dict = "bad!name";  // the server answers 400: no such dictionary name
+    query(ed, "lem: ab");
+    ed->session.dict = sample::dict;
     prot().debugOn = false;
     ASSERT_FALSE(scriptedUi().messages.isEmpty());
     EXPECT_FALSE(scriptedUi().messages.last().startsWith("Unexpected")) << scriptedUi().messages.last().toStdString();
