@@ -64,6 +64,11 @@ public:
         questions << text;
         return true;
     }
+    ui::Answer yesNoCancel(const QString& text) override
+    {
+        questions << text;
+        return ui::Answer::Yes;
+    }
     QString openFileName(const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString directoryName(const QString&) override { return {}; }
