@@ -212,6 +212,14 @@ void TfrEditor::buildLeft(QWidget* host)
     qrow->addWidget(cbPrefix);
     qrow->addWidget(edQuery, 1);
     v->addLayout(qrow);
+    lbQueryHint = named<QLabel>(QStringLiteral("lbQueryHint"));
+    lbQueryHint->setWordWrap(true);
+    lbQueryHint->setStyleSheet(QStringLiteral("QLabel { color: palette(mid); }"));
+    v->addWidget(lbQueryHint);
+    connect(cbPrefix, &QComboBox::currentTextChanged, this, [this](const QString& prefix) {
+        if (smQueryTemplates)
+            lbQueryHint->setText(queryTemplateHint(prefix, smQueryTemplates->toPlainText()));
+    });
     smQuery = memo(QStringLiteral("smQuery"));
     smQuery->setMaximumHeight(70);
     smQuery->hide();
@@ -245,6 +253,10 @@ void TfrEditor::buildLeft(QWidget* host)
     lbEntries->setUniformItemSizes(true);
     lbEntries->setContextMenuPolicy(Qt::CustomContextMenu);
     resultList = new ResultListBox(lbEntries);
+    lbNoResults = named<QLabel>(QStringLiteral("lbNoResults"));
+    lbNoResults->setWordWrap(true);
+    lbNoResults->hide();
+    rl->addWidget(lbNoResults);
     rl->addWidget(lbEntries, 1);
     auto* nav = new QHBoxLayout;
     btPrev = named<QPushButton>(QStringLiteral("btPrev"), QStringLiteral("◄    Prev"));
@@ -852,6 +864,10 @@ bool TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
             return true;
         res = r.filled;
         requestAddress = r.requestAddress;  // the source of the result-list preview
+        lbQueryHint->setText(queryTemplateHint(prefix, smQueryTemplates->toPlainText()));
+        showNoResults(resultList->count() > 0 ? QString()
+                      : !r.refusal.isEmpty() ? QStringLiteral("The query was refused: ") + r.refusal
+                                             : QStringLiteral("No entries for \u201C") + recentQueryLine(prefix, query) + QStringLiteral("\u201D"));
     }
     display_lbEntries_pos();
     if (!res)
@@ -875,6 +891,12 @@ bool TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
     if (shift == Qt::ControlModifier)
         lbEntries->setFocus();
     return true;
+}
+
+void TfrEditor::showNoResults(const QString& why)
+{
+    lbNoResults->setText(why);
+    lbNoResults->setVisible(!why.isEmpty());
 }
 
 void TfrEditor::doTiedQueries(const QString& q)
@@ -1260,10 +1282,8 @@ void TfrEditor::btSaveClick()
 bool TfrEditor::saveActRecord()
 {
     QString text = getActText();
-    if (!isWellFormed(text)) {
-        ui::seam().message(QStringLiteral("Can't save. Not wellformed."));
+    if (!entryParses(QStringLiteral("Can't save. Not wellformed: ")))
         return false;
-    }
     if (!isBasexConnection()) {
         ui::seam().message(QStringLiteral("This version only works with BaseX"));
         return false;
@@ -1298,6 +1318,9 @@ bool TfrEditor::saveActRecord()
     if (saved.selectIndex >= 0)
         resultList->setItemIndex(saved.selectIndex);
     panelUnred();
+    // The version just kept shows at once when the list is in sight (else when it is shown).
+    if (pcControl->currentWidget()->objectName() == QLatin1String("tsVersionHistory"))
+        tsVersionHistoryShow();
     display_lbEntries_pos();
     if (onEntrySaved)
         onEntrySaved(this, savedEntry(text, profile));
@@ -1440,6 +1463,22 @@ void TfrEditor::lbHistoryDblClick()
 // ------------------------------------------------------------------------------------------------
 // Validation
 
+bool TfrEditor::entryParses(const QString& refusal)
+{
+    const QString text = getActText();
+    const auto error = wellFormednessError(text);
+    if (!error)
+        return true;
+    const QString why = refusal + error->describe();
+    log(why);
+    {
+        smXML->setCursorPosition(error->line - 1, error->column - 1);
+        smXML->setFocus();
+    }
+    ui::seam().message(why);
+    return false;
+}
+
 void TfrEditor::btValidateClick()
 {
     if (!isBasexConnection()) {
@@ -1455,7 +1494,7 @@ void TfrEditor::validationClick()
         ui::seam().message(QStringLiteral("Basex connection needed"));
         return;
     }
-    if (!checkIdentity())
+    if (!checkIdentity() || !entryParses(QStringLiteral("Not wellformed: ")))
         return;
     const QString answer = session.validate(getActText());
     if (answer.trimmed().isEmpty()) {

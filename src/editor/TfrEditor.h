@@ -75,6 +75,8 @@ public:
     // ---- querying and loading ----
     // False when nothing ran: the ".*" question was answered No, the login is missing, or the
     // entry shown may not be replaced.
+    // Says why the list is empty where the list is; an empty why hides it.
+    void showNoResults(const QString& why);
     bool queryFromEdit(const QString& q, Qt::KeyboardModifiers shift = Qt::NoModifier);
     void selectRecord();
     void loadActEntry();
@@ -103,6 +105,9 @@ public:
     void getVersions_basex(const QString& id);
     void lbHistoryDblClick();
     void btValidateClick();
+    // True when the entry is well-formed; else says why with line and column, logs it and puts
+    // the caret where the parser stopped.
+    bool entryParses(const QString& refusal);
     void validationClick();
     void loadHeader();
     void saveHeader();
@@ -175,6 +180,8 @@ public:
     QListView* lbEntries = nullptr;
     ResultListBox* resultList = nullptr;
     QLabel* lbNum = nullptr;
+    QLabel* lbQueryHint = nullptr;  // how the chosen template reads the query
+    QLabel* lbNoResults = nullptr;  // said where the list is when a query finds nothing
     QPushButton* btPrev = nullptr;
     QPushButton* btNext = nullptr;
     QListView* lbRecentQueries = nullptr;

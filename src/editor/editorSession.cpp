@@ -9,6 +9,7 @@
 #include "uiseam.h"
 #include "versionList.h"
 #include "xmlDoc.h"
+#include "xmltext.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -72,6 +73,23 @@ bool isWellFormed(const QString& text)
     return doc.parse(text);
 }
 
+QString NotWellFormed::describe() const
+{
+    return reason.trimmed() + QStringLiteral(" (line %1, column %2)").arg(line).arg(column);
+}
+
+std::optional<NotWellFormed> wellFormednessError(const QString& text)
+{
+    if (isWellFormed(text))
+        return std::nullopt;
+    if (text.trimmed().isEmpty())
+        return NotWellFormed{QStringLiteral("The entry is empty"), 1, 1};
+    const XmlDocument doc = cxd(text);
+    const XmlParseError& e = doc.parseError();
+    return NotWellFormed{e.reason.isEmpty() ? QStringLiteral("Not wellformed") : e.reason, qMax(1, e.line),
+                         qMax(1, e.linePos)};
+}
+
 EditorSession::QueryResult EditorSession::retrieveResults(const QString& templ, const QString& type,
                                                           const QString& encodedQuery, const QString& langid,
                                                           const QString& displayString, bool keepData, StrList& lb)
@@ -101,6 +119,7 @@ EditorSession::QueryResult EditorSession::retrieveResults(const QString& templ, 
         logLine(QUrl::fromPercentEncoding(resSel.toUtf8()));
         logLine(QStringLiteral("Server Returned:"));
         logLine(e.reason());
+        r.refusal = e.reason();
         // With the debug box on, the user wants to see the refusal at once.
         if (debug)
             ui::seam().message(e.reason());
@@ -358,6 +377,7 @@ EditorSession::Saved EditorSession::saveBasexRecord(const QString& txt, const QS
             r.id.clear();
             return r;
         }
+        logLine(QStringLiteral("Save refused: ") + e.reason());
         ui::seam().message(e.reason());
         r.id.clear();
         r.clean = false;

@@ -34,6 +34,7 @@ public:
     struct QueryResult {
         bool filled = false;        // the list got results
         bool authRefused = false;   // the server refused the user's credentials
+        QString refusal;            // why the server refused the query (empty when it answered)
         QString requestAddress;     // the address sent
     };
     // Sends the encoded query with the template and fills lb (kept when keepData). type
@@ -145,5 +146,15 @@ QString addressType(const QString& type, const QString& tablename);
 QString entryXmlId(const QString& text);
 // True when text is well-formed XML.
 bool isWellFormed(const QString& text);
+// Where and why a text is not a well-formed entry: the parser's reason and the 1-based line and
+// column it stopped at. None when the text is well-formed.
+struct NotWellFormed {
+    QString reason;
+    int line = 1;
+    int column = 1;
+    // "reason (line L, column C)", for messages and the log.
+    QString describe() const;
+};
+std::optional<NotWellFormed> wellFormednessError(const QString& text);
 // The version digest of a record as the server sent it (what a save carries back).
 QString recordVersion(const QString& serverText);

@@ -16,6 +16,9 @@ bool versions2LB(const QString& answer, StrList& list)
         const QString type = nt_(r, QStringLiteral("@type")).trimmed();
         QString shown = dt;
         shown.replace(QLatin1Char('T'), QLatin1Char(' '));
+        const QString who = nt_(r, QStringLiteral("@user")).trimmed();
+        if (!who.isEmpty())
+            shown += QStringLiteral("  ") + who;
         list.add(id + QStringLiteral(": ") + shown, new tso(type, id, dt));
     }
     return true;

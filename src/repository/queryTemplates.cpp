@@ -73,12 +73,14 @@ QString recentQueryLine(const QString& prefix, const QString& query)
     return prefix + QStringLiteral(": ") + query.trimmed();
 }
 
-QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const QString& templates)
+QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const QString& templates, QString* hint)
 {
     const QString t = templates.trimmed();
     QString result;
     if (type)
         type->clear();
+    if (hint)
+        hint->clear();
     if (t.contains(QLatin1String("<queryTemplate"))) {
         const QString label = QString(prefix).remove(QLatin1Char(':'));
         XmlDoc doc;
@@ -88,6 +90,8 @@ QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const Q
                     result = XmlDoc::textOf(n);
                     if (type)
                         *type = XmlDoc::attribute(n, QStringLiteral("type"));
+                    if (hint)
+                        *hint = XmlDoc::attribute(n, QStringLiteral("hint")).simplified();
                     break;
                 }
             }
@@ -137,6 +141,36 @@ QString encodeQuery(const QString& query)
 QString encodeTemplate(const QString& templ)
 {
     return encodeQueryValue(templ);
+}
+
+QString queryTemplateHint(const QString& prefix, const QString& templates)
+{
+    QString hint;
+    const QString templ = getQueryTemplateFromPrefix(prefix, nullptr, templates, &hint);
+    if (!hint.isEmpty())
+        return hint;
+    if (templ.trimmed().isEmpty())
+        return QString();
+    // The forms createBasexQuery fills in, each with its own wildcard.
+    if (templ.contains(QLatin1String("{noSubstQuery}"))) {
+        if (templ.contains(QLatin1String("'*')")))
+            return QStringLiteral("* = any letters: ab* begins, *ab ends, *ab* contains; no * = the whole text");
+        return QStringLiteral("The whole text, exactly as typed");
+    }
+    if (templ.contains(QLatin1String("contains text")))
+        return QStringLiteral("Words; ab* = any word beginning with ab");
+    if (templ.contains(QLatin1String("{subQuery}")))
+        return QStringLiteral(".* = any letters: ab.* begins, .*ab ends, .*ab.* contains");
+    static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)\\}"));
+    QStringList names;
+    for (auto it = placeholder.globalMatch(templ); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        if (n != QLatin1String("dict") && !names.contains(n))
+            names << n;
+    }
+    if (!names.isEmpty())
+        return QStringLiteral("name=value, …  for ") + names.join(QStringLiteral(", "));
+    return QString();
 }
 
 QString wildcardPredicate(const QString& query)

@@ -10,7 +10,12 @@ QString recentQueryLine(const QString& prefix, const QString& query);
 
 // The template (line breaks removed) of the first queryTemplate labelled prefix, and its type.
 // Also reads the old one-line form "label:query".
-QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const QString& templates);
+QString getQueryTemplateFromPrefix(const QString& prefix, QString* type, const QString& templates,
+                                   QString* hint = nullptr);
+// One line telling the user how the template labelled prefix reads what they type (its wildcards):
+// the template's "hint" attribute when it has one, else read from the template's form. Empty when
+// there is no such template.
+QString queryTemplateHint(const QString& prefix, const QString& templates);
 // The rest of the first line whose trimmed text starts with prefix; empty when none.
 QString getLineFromPrefix(const QString& prefix, const QString& lines);
 

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
@@ -144,9 +145,15 @@ TEST_F(EditorWindow, savingStampsOncePerDayAndStatusAndTheVersionOpensHistorical
     ed->smXML->setText(ed->getActText().replace("saved by test", "saved twice"));
     QTest::keyClick(ed->smXML, Qt::Key_S, Qt::ControlModifier);  // the same day and status: nothing new
     EXPECT_EQ(ed->getActText().count(stamp), 1);
+    // with the Versions list in sight a save shows its new version at once, with who saved it
+    ed->pcControl->setCurrentIndex(2);
+    const int kept = ed->versions.count();
+    EXPECT_TRUE(ed->versions.at(kept - 1).endsWith("  " + sample::demo.name)) << ed->versions.at(kept - 1).toStdString();
     ed->cbStatus->setCurrentText("(no status)");
     ed->btSave->click();
     EXPECT_EQ(ed->getActText().count("type=\"change\""), changes + 1);
+    EXPECT_EQ(ed->versions.count(), kept + 1);
+    EXPECT_EQ(ed->lbHistory->model()->rowCount(), kept + 1);
 
 }
 
@@ -157,12 +164,34 @@ TEST_F(EditorWindow, saveRefusalsValidationAndDeletion)
     ASSERT_EQ(ed->sbID->text(), "asman_003");
     const QString good = ed->getActText();
 
-    ed->smXML->setText(good + "<broken");
+    // Save and Validate both name the parser's place, put the caret there and log it
+    QStringList lines = good.split(QRegularExpression("\r?\n"));
+    ASSERT_GT(lines.size(), 3);
+    lines[2] += " <1 ";
+    ed->smXML->setText(lines.join('\n'));
+    prot().clear();
     ed->btSave->click();
+    ed->smXML->setCursorPosition(0, 0);
+    ed->btValidate->click();
     ed->smXML->setText(QString(good).replace("xml:id=\"asman_003\"", "xml:id=\"ab_001\""));
     ed->btSave->click();
-    EXPECT_EQ(scriptedUi().messages, QStringList({"Can't save. Not wellformed.", "ID exists"}));
+    ASSERT_EQ(scriptedUi().messages.size(), 3);
+    const QRegularExpression place("^Can't save. Not wellformed: .+ \\(line 3, column (\\d+)\\)$");
+    const auto m = place.match(scriptedUi().messages[0]);
+    ASSERT_TRUE(m.hasMatch()) << scriptedUi().messages[0].toStdString();
+    EXPECT_EQ(scriptedUi().messages[1], scriptedUi().messages[0].mid(QString("Can't save. ").size()));
+    EXPECT_EQ(scriptedUi().messages[2], "ID exists");
+    EXPECT_TRUE(prot().lines().join('\n').contains(scriptedUi().messages[0])) << prot().lines().join('\n').toStdString();
     EXPECT_TRUE(ed->hasUnsavedChanges());
+
+    scriptedUi().reset();
+    ed->smXML->setText(lines.join('\n'));
+    ed->btValidate->click();
+    int caretLine = -1, caretColumn = -1;
+    ed->smXML->getCursorPosition(&caretLine, &caretColumn);
+    EXPECT_EQ(caretLine, 2);
+    EXPECT_EQ(caretColumn, m.captured(1).toInt() - 1);
+    EXPECT_GE(caretColumn, lines[2].size() - 3) << lines[2].toStdString();  // at the bad tag
 
     scriptedUi().reset();
     ed->smXML->setText(good);
@@ -204,6 +233,21 @@ TEST_F(EditorWindow, saveRefusalsValidationAndDeletion)
     ASSERT_EQ(ed->resultList->count(), n - 2);
     EXPECT_EQ(ed->resultList->itemIndex(), n - 3);
     EXPECT_EQ(ed->sbID->text(), ed->resultList->getActSid_fromLB());
+}
+
+TEST_F(EditorWindow, aQueryThatFindsNothingSaysSoBesideTheTemplatesHint)
+{
+    TfrEditor* ed = open(0);
+    ed->cbPrefix->setCurrentText("lem");
+    EXPECT_TRUE(ed->lbQueryHint->text().contains("ab*")) << ed->lbQueryHint->text().toStdString();
+    query(ed, "zzqx*");
+    EXPECT_EQ(ed->resultList->count(), 0);
+    EXPECT_FALSE(ed->lbNoResults->isHidden());
+    EXPECT_EQ(ed->lbNoResults->text(), QString::fromUtf8("No entries for \u201Clem: zzqx*\u201D"));
+    shot(ed, "editor_no_results");
+    query(ed, QString::fromUtf8("lem: āb"));
+    EXPECT_GT(ed->resultList->count(), 0);
+    EXPECT_TRUE(ed->lbNoResults->isHidden());
 }
 
 TEST_F(EditorWindow, headerRecentQueriesAndTiedEditors)

@@ -1,3 +1,4 @@
+#include "editorSession.h"
 #include "entryStamp.h"
 #include "headerTools.h"
 #include "listOrder.h"
@@ -124,16 +125,35 @@ TEST(VersionList, OnlyResultsWithTimeStamp)
     list.add(QStringLiteral("old"));
     const QString answer = QStringLiteral("<results><result type=\"entry\" id=\"e1\" dt=\"2026-12-13T10:11:12\"/>"
                                           "<result type=\"entry\" id=\"e1\" dt=\" \"/>"
-                                          "<result type=\"entry\" id=\"e1\" dt=\"2026-12-12T09:00:00\"/></results>");
+                                          "<result type=\"entry\" id=\"e1\" dt=\"2026-12-12T09:00:00\" user=\"ana\"/></results>");
     ASSERT_TRUE(versions2LB(answer, list));
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.at(0), QStringLiteral("e1: 2026-12-13 10:11:12"));
+    EXPECT_EQ(list.at(1), QStringLiteral("e1: 2026-12-12 09:00:00  ana"));
     EXPECT_EQ(list.object(0)->s1, QStringLiteral("entry"));
     EXPECT_EQ(list.object(0)->s2, QStringLiteral("e1"));
     EXPECT_EQ(list.object(0)->s3, QStringLiteral("2026-12-13T10:11:12"));
 
     EXPECT_FALSE(versions2LB(QStringLiteral("not xml"), list));
     EXPECT_EQ(list.count(), 2);
+}
+
+TEST(WellFormedness, PlaceIsCountedInCharactersOnTheRightLine)
+{
+    // the caret goes to line/column: Persian letters before the fault count one each
+    const struct { const char* text; int line, column; } cases[] = {
+        {"<a>\nab <1</a>", 2, 5},
+        {"<a>\r\n\u0622\u0628 <1</a>", 2, 5},
+        {"<a>\n  <b>\u0622\u0628\u0622\u0628</c></a>", 2, 14},
+    };
+    for (const auto& c : cases) {
+        const auto e = wellFormednessError(QString::fromUtf8(c.text));
+        ASSERT_TRUE(e) << c.text;
+        EXPECT_EQ(e->line, c.line) << c.text;
+        EXPECT_EQ(e->column, c.column) << c.text << " " << e->describe().toStdString();
+    }
+    EXPECT_FALSE(wellFormednessError("<a>\u0622</a>"));
+    EXPECT_EQ(wellFormednessError("  ")->describe(), "The entry is empty (line 1, column 1)");
 }
 
 TEST(HeaderTools, StatisticsGoAfterTheLastChange)

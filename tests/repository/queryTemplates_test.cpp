@@ -100,6 +100,33 @@ TEST(QueryTemplates, TemplateLookUp)
     EXPECT_EQ(getLineFromPrefix("zz", "a\r\nb"), "");
 }
 
+TEST(QueryTemplates, HintFollowsTheTemplatesWildcardForm)
+{
+    // the template's own hint first; else the form the query is filled into decides
+    const QString xml =
+        "<queryTemplates>"
+        "<queryTemplate label=\"own\" hint=\" Type  the lemma \">//orth[. = {noSubstQuery}]</queryTemplate>"
+        "<queryTemplate label=\"star\">let $q := replace({noSubstQuery}, '\\.\\*', '*') return //orth[ends-with($q, '*')]</queryTemplate>"
+        "<queryTemplate label=\"exact\">//gram[. = {noSubstQuery}]</queryTemplate>"
+        "<queryTemplate label=\"ft\">//quote[. contains text {subQuery} using wildcards]</queryTemplate>"
+        "<queryTemplate label=\"re\">//orth[{subQuery}]</queryTemplate>"
+        "<queryTemplate label=\"named\">collection('{dict}')//entry[@n = {n} and @type = {type}]</queryTemplate>"
+        "<queryTemplate label=\"bare\">collection('{dict}')//entry</queryTemplate>"
+        "</queryTemplates>";
+    const struct { const char* prefix; const char* expected; } cases[] = {
+        {"own", "Type the lemma"},
+        {"star", "* = any letters: ab* begins, *ab ends, *ab* contains; no * = the whole text"},
+        {"exact", "The whole text, exactly as typed"},
+        {"ft", "Words; ab* = any word beginning with ab"},
+        {"re", ".* = any letters: ab.* begins, .*ab ends, .*ab.* contains"},
+        {"named", "name=value, …  for n, type"},
+        {"bare", ""},
+        {"missing", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(queryTemplateHint(c.prefix, xml), QString::fromUtf8(c.expected)) << c.prefix;
+}
+
 TEST(QueryTemplates, PrefixSplitAndSelector)
 {
     QString prefix, query;
