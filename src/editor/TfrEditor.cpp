@@ -2,6 +2,7 @@
 
 #include "namedwidget.h"
 #include "editorHost.h"
+#include "editorCommands.h"
 #include "besideView.h"
 #include "entryGuard.h"
 #include "entryStamp.h"
@@ -179,6 +180,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
                        static_cast<QWidget*>(smProfile), static_cast<QWidget*>(smQueryTemplates),
                        static_cast<QWidget*>(smHeader), static_cast<QWidget*>(edFilter)})
         w->installEventFilter(this);
+    commands_ = new EditorCommands(this);
     connectSession();
     recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
         if (!hasUnsavedChanges() || getActText().trimmed().isEmpty())
@@ -466,9 +468,13 @@ QWidget* TfrEditor::buildHeaderPage()
 QWidget* TfrEditor::buildKeysPage()
 {
     auto [page, v] = configPage(QStringLiteral("tsKeys"));
+    auto* keys = named<QTabWidget>(QStringLiteral("pcKeys"));
+    auto [translation, tv] = configPage(QStringLiteral("tsKeyTranslation"));
     smKeyTranslations = memo(QStringLiteral("smKeyTranslations"));
     smKeyTranslations->setToolTip(QStringLiteral("key=value per line; //xml:lang=code starts the keys of a language"));
-    v->addWidget(smKeyTranslations, 1);
+    tv->addWidget(smKeyTranslations, 1);
+    keys->addTab(translation, QStringLiteral("Translation"));
+    v->addWidget(keys, 1);  // the key assignments join as a second tab
     connect(smKeyTranslations, &QPlainTextEdit::textChanged, this, [this] { createKeyList(); });
     return page;
 }
@@ -610,6 +616,7 @@ void TfrEditor::applyProfileToControls()
     cbSorted->setChecked(profile.sortedDisplay);
     const int general = pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral")));
     pcEditor->setTabVisible(general, profile.showProfileTabsheet);
+    commands_->applyProfile(profile);
     prefixes2ComboBoxes();
     redoFormatSLs();
 }
@@ -1114,25 +1121,10 @@ bool TfrEditor::editorKeyDown(QWidget* source, QKeyEvent* e)
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int key = e->key();
     const bool ctrl = mods == Qt::ControlModifier;
-    // Commands every page shares until the key assignments take over.
+    // The key lines (EditorCommands) have seen the key already; what follows is fixed.
     const bool queryField = source == edQuery || source == smQuery;
-    if (source == smXML || queryField || source == lbEntries) {
-        if (mods == Qt::NoModifier && key == Qt::Key_F1) {
-            prevEntry();
-            return true;
-        }
-        if (mods == Qt::NoModifier && key == Qt::Key_F2) {
-            nextEntry();
-            return true;
-        }
-    }
-    if (source == smXML) {
-        if (ctrl && key == Qt::Key_S) {
-            btSaveClick();
-            return true;
-        }
+    if (source == smXML)
         return false;
-    }
     if (queryField) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
             const QString text = source == edQuery ? edQuery->text() : smQuery->toPlainText();
@@ -1588,6 +1580,7 @@ Profile TfrEditor::profileFromControls() const
     p.autoSave = cbAutoSave->isChecked();
     p.focusToEditor = cbFocus2Editor->isChecked();
     p.sortedDisplay = cbSorted->isChecked();
+    commands_->storeInto(p);
     return p;
 }
 

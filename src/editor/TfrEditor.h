@@ -66,6 +66,8 @@ public:
     // Read-only: the entry editor shows a record that may not be changed (locked by another user
     // or a historical version).
     bool isReadOnly() const;
+    // An older version is shown ("Historical"); saving it restores it.
+    bool showsVersion() const { return !historicalDt_.isEmpty(); }
     // The unsaved mark is set and the text differs from the one last loaded or saved.
     bool hasUnsavedChanges() const;
     QString profilePath() const;
@@ -131,6 +133,9 @@ public:
     void panelRed(const QString& caption = QString());
     void panelUnred();
     bool prevEntrySaved() const;
+
+    // The keys, actions, macros and templates of this window.
+    class EditorCommands* commands() const { return commands_; }
 
     // Every key press of the XML editor, the query field and the result list comes through here
     // first; true when it was handled.
@@ -258,6 +263,7 @@ private:
     void setXmlColour(const QColor& c);
     void applyHttpSettings();
 
+    class EditorCommands* commands_ = nullptr;
     StrListModel* recentModel_ = nullptr;
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;

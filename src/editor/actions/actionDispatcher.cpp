@@ -1,0 +1,499 @@
+#include "actionDispatcher.h"
+
+#include "apputil.h"
+#include "strlist.h"
+
+#include "entryTextActions.h"
+#include "fileutil.h"
+#include "identifiers.h"
+#include "keyLines.h"
+#include "profile.h"
+#include "scriptConversion.h"
+#include "templates.h"
+#include "uiseam.h"
+#include "xmlformat.h"
+#include "xmlnav.h"
+#include "xmltext.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool leavesEntryAlone(Action a)
+{
+    switch (a) {
+    case Action::nextEntry:
+    case Action::prevEntry:
+    case Action::newEntry:
+    case Action::browseEntry:
+    case Action::transformActEntry2Clipboard:
+    case Action::checkWellformedness:
+    case Action::createDateTime:
+    case Action::createExamplePointer:
+    case Action::showTextTemplates:
+    case Action::selectElement:
+    case Action::selectText:
+    case Action::copySel2Disambiguator:
+    case Action::doSpecialAction:
+    case Action::idToCB:
+    case Action::getXPath:
+    case Action::xPath2cp:
+    case Action::copyActLineToCB:
+    case Action::convertDMG2Arabic:
+    case Action::convertPers2DMG:
+    case Action::convertPersian2DMG:
+    case Action::convertArabic2DMG:
+    case Action::transDictLookUp:
+    case Action::createLemmaListItem:
+    case Action::navigToBook:
+    case Action::navigWithID2Editor:
+    case Action::navigateLocFile:
+    case Action::goToQuery:
+    case Action::goToQuickQuery:
+    case Action::goToEditor1:
+    case Action::goToEditor2:
+    case Action::goToEditor3:
+    case Action::goToEditor4:
+    case Action::goToEditor5:
+    case Action::goToEditor6:
+    case Action::goToTextEditor:
+    case Action::goToTokenEditor:
+    case Action::goToSenseEditor:
+    case Action::showRecorder:
+    case Action::playSound:
+    case Action::playSoundFromLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ActionDispatcher::setKeyLines(const QString& lines)
+{
+    keyLines_ = QString(lines).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+}
+
+int ActionDispatcher::genericKeydown(KeySource source, int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const auto calls = getFunctions(createKeyString(qtKey, modifiers), keyLines_);
+    if (!calls)
+        return 0;
+    int ran = 0;
+    for (const QString& call : calls->strings()) {
+        const ActionCall c = getAction_(call);
+        if (c.action == Action::None || !isKeyAction(c.action)) {
+            host_.log(QStringLiteral("funcCnt = 0 "));
+            continue;
+        }
+        // The transcriber line never starts the entry preview.
+        if (source == KeySource::Transcriber && c.action == Action::browseEntry)
+            continue;
+        if (dealWithActions(source, modifiers, c.args, c.action))
+            ++ran;
+    }
+    return ran;
+}
+
+bool ActionDispatcher::dealWithActions(KeySource source, Qt::KeyboardModifiers modifiers, const QString& args, Action action)
+{
+    if (action == Action::None || isInertName(action))
+        return false;
+    const bool restoring = action == Action::saveEntry && host_.showsVersion();
+    if (!leavesEntryAlone(action) && !restoring && !host_.keyInputIsAllowed())
+        return false;
+    host_.log(QStringLiteral("dealWithActions: ") + QString::number(actionNumber(action)));
+    return run(source, modifiers, args, action);
+}
+
+namespace {
+
+QString styleFile(const QString& name)
+{
+    const QString n = name.trimmed();
+    return QFileInfo::exists(n) ? n : mkps({QStringLiteral("styles"), n});
+}
+
+QString transformed(ActionHost& host, const QString& args, const char* missing)
+{
+    if (args.trimmed().isEmpty()) {
+        ui::seam().message(QLatin1String(missing));
+        return QString();
+    }
+    const QString fn = styleFile(args);
+    QFile f(fn);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ui::seam().message(fn + QStringLiteral(" does not exist."));
+        return QString();
+    }
+    const QString out = transform(host.entryText(), QString::fromUtf8(f.readAll()));
+    if (out.isEmpty())
+        ui::seam().message(lastTransformErrors());
+    return out;
+}
+
+bool isLineField(KeySource s) { return s == KeySource::QueryField || s == KeySource::Transcriber; }
+
+} // namespace
+
+bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, const QString& args, Action action)
+{
+    ActionHost& h = host_;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    auto rewrite = [&](const QString& t) {
+        if (t != h.entryText()) {
+            h.setEntryText(t);
+            h.entryRewritten();
+        }
+    };
+    switch (action) {
+    case Action::browseEntry:
+        h.browseEntry();
+        break;
+    case Action::formatEntry:
+        h.formatEntry();
+        break;
+    case Action::transformActEntry2Editor: {
+        const QString t = transformed(h, args, "Missing argument in transformActEntry2Editor");
+        if (!t.isEmpty())
+            rewrite(t);
+        break;
+    }
+    case Action::transformActEntry2Clipboard: {
+        const QString t = transformed(h, args, "Missing argument in transformActEntry2Clipboard");
+        if (!t.isEmpty())
+            ui::seam().setClipboardText(t);
+        break;
+    }
+    case Action::replaceStringInEntry:
+        rewrite(replaceStringInEntry(h.entryText(), args));
+        break;
+    case Action::replaceStringInLine: {
+        const int l = h.caretLine();
+        const QString line = h.lineText(l);
+        const QString t = replaceStringInLine(line, args);
+        if (t != line)
+            h.setLineText(l, t);
+        break;
+    }
+    case Action::replaceElementInLine: {
+        const int l = h.caretLine();
+        const QString line = h.lineText(l);
+        const QString t = replaceElement(line, args);
+        if (t != line)
+            h.setLineText(l, t);
+        break;
+    }
+    case Action::replaceElementInEntry:
+        rewrite(replaceElement(h.entryText(), args));
+        break;
+    case Action::deleteLineWith:
+        rewrite(deleteLineWith(h.entryText(), args));
+        break;
+    case Action::deleteElement:
+        rewrite(delElement(h.entryText(), args.trimmed()));
+        break;
+    case Action::unfoldEmptyTags:
+        rewrite(unfoldEmptyTags(h.entryText(), args));
+        break;
+    case Action::extractTextBetween:
+        rewrite(extractTextBetween(h.entryText(), args, clipboardTemp_));
+        break;
+    case Action::execMacro:
+        execMacro(args);
+        break;
+    case Action::saveEntry:
+        h.saveEntry();
+        break;
+    case Action::nextEntry:
+        h.nextEntry(shift);
+        break;
+    case Action::prevEntry:
+        h.prevEntry(shift);
+        break;
+    case Action::newEntry:
+        h.newEntry();
+        break;
+    case Action::deleteCurrRecord:
+        h.deleteCurrRecord();
+        break;
+    case Action::validateEntry:
+        h.validateEntry();
+        break;
+    case Action::checkWellformedness:
+        ui::seam().message(wf__(h.entryText()) ? QStringLiteral("Wellformed") : QStringLiteral("Not wellformed"));
+        break;
+    case Action::toggleReleased:
+        h.setStatus(h.status() == QStringLiteral("released") ? QStringLiteral("(no status)") : QStringLiteral("released"));
+        break;
+    case Action::createID:
+        createID();
+        break;
+    case Action::increaseID: {
+        const QString t = increaseID(h.entryText());
+        if (!t.isEmpty())
+            rewrite(t);
+        break;
+    }
+    case Action::createElementIDs: {
+        const QString t = createElementIDs(h.entryText(), args.trimmed());
+        if (!t.isEmpty())
+            rewrite(t);
+        break;
+    }
+    case Action::createDateTime:
+        // The stamp is for pasting wherever the user needs it.
+        ui::seam().setClipboardText(createDateTime());
+        break;
+    case Action::createExamplePointer: {
+        const QString p = createExamplePtr_(h.entryText(), h.settings().tableName, h.pointerTemplate());
+        if (!p.isEmpty())
+            ui::seam().setClipboardText(p);
+        break;
+    }
+    case Action::insertTemplateString:
+        insertTemplateString();
+        break;
+    case Action::showTextTemplates:
+        h.showTextTemplates();
+        break;
+    case Action::insertEndTag: {
+        const QString tag = openEndTagBefore(h.entryText(), h.caretOffset());
+        if (!tag.isEmpty())
+            h.setSelText(tag);
+        break;
+    }
+    case Action::selectElement: {
+        int start = 0, length = 0;
+        if (h.xmlEditorHasFocus() && elementRangeAt(h.entryText(), h.caretOffset(), start, length))
+            h.selectRange(start, length);
+        break;
+    }
+    case Action::selectText: {
+        int start = 0, length = 0;
+        if (textRangeAt(h.entryText(), h.caretOffset(), start, length))
+            h.selectRange(start, length);
+        break;
+    }
+    case Action::deleteActLine: {
+        QString t = h.entryText();
+        QStringList l = t.split(QLatin1Char('\n'));
+        const int i = h.caretLine();
+        if (i >= 0 && i < l.size()) {
+            l.removeAt(i);
+            rewrite(l.join(QLatin1Char('\n')));
+        }
+        break;
+    }
+    case Action::invertLinesIf:
+        rewrite(invertLinesIf(h.entryText(), args));
+        break;
+    case Action::deleteNamespace:
+        rewrite(deleteNamespace(h.entryText(), args));
+        break;
+    case Action::insertCBInNextEle: {
+        QStringList l = h.entryText().split(QLatin1Char('\n'));
+        for (QString& s : l)
+            if (s.endsWith(QLatin1Char('\r')))
+                s.chop(1);
+        if (insertCBInNextLine(l, h.caretLine(), args, ui::seam().clipboardText()))
+            rewrite(l.join(h.entryText().contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n")));
+        break;
+    }
+    case Action::copyFromTo: {
+        bool ok = true;
+        const QString t = copyFromTo(h.entryText(), args, &ok);
+        if (!ok)
+            ui::seam().message(QStringLiteral("Not wellformed"));
+        else
+            rewrite(t);
+        break;
+    }
+    case Action::copySenseFronEditor2Editor: {
+        const QStringList nm = args.split(QLatin1Char(','));
+        QString from, to;
+        if (nm.size() < 2 || !h.editorText(nm.at(0).trimmed().toInt(), from) || !h.editorText(nm.at(1).trimmed().toInt(), to))
+            break;
+        const int at = to.indexOf(QStringLiteral("<sense"));
+        if (at < 0)
+            break;
+        QStringList senses;
+        for (const XmlNode& n : sns(from, QStringLiteral("//*[local-name()='sense']")))
+            senses << n.xml();
+        if (!senses.isEmpty())
+            h.setEditorText(nm.at(1).trimmed().toInt(), to.left(at) + senses.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + to.mid(at));
+        break;
+    }
+    case Action::splitSelectedCitQuote:
+        if (!h.selectedText().isEmpty())
+            h.setSelText(splitSelectedCitQuote(h.selectedText(), args));
+        break;
+    case Action::doSpecialAction:
+        ui::seam().setClipboardText(doSpecialAction(h.selectedText()));
+        break;
+    case Action::p2Entry:
+    case Action::p22Entry:
+        if (h.selectedText().isEmpty())
+            ui::seam().message(QStringLiteral("You did not select anything."));
+        else
+            h.setSelText(action == Action::p2Entry ? p2Entry(h.selectedText()) : p22Entry(h.selectedText()));
+        break;
+    case Action::exampleFromLine:
+        if (!h.selectedText().isEmpty())
+            h.setSelText(exampleFromLine(h.selectedText()));
+        break;
+    case Action::idToCB:
+        ui::seam().setClipboardText(nt_(h.entryText(), QStringLiteral("//@xml:id"), 0));
+        break;
+    case Action::getXPath:
+        ui::seam().setClipboardText(getXPath_(h.entryText(), h.caretColumn() + 1, h.caretLine()));
+        break;
+    case Action::xPath2cp: {
+        const QString v = xPathValue(h.entryText(), args.trimmed());
+        if (!v.isEmpty())
+            ui::seam().setClipboardText(v);
+        break;
+    }
+    case Action::copyActLineToCB:
+        ui::seam().setClipboardText(lineWithoutTags(h.lineText(h.caretLine())));
+        break;
+    case Action::convertDMG2Pers:
+    case Action::convertDMG2Arabic:
+    case Action::convertPers2DMG:
+    case Action::convertPersian2DMG:
+    case Action::convertArabic2DMG:
+        convert(source, action);
+        break;
+    case Action::navigWithID2Editor: {
+        const QString attr = args.trimmed().isEmpty() ? QStringLiteral("target") : args.trimmed();
+        const QString id = attributeInLine(h.lineText(h.caretLine()), attr);
+        if (id.trimmed().isEmpty())
+            ui::seam().message(QStringLiteral("Could not extract id"));
+        else if (!h.queryInEditor(2, QStringLiteral("ft_sid"), QString(id).remove(QLatin1Char('#'))))
+            ui::seam().message(QStringLiteral("Could not find sec. editor"));
+        break;
+    }
+    case Action::openTranscriber:
+        h.openTranscriber();
+        break;
+    case Action::goToQuery:
+        h.goToQuery();
+        break;
+    case Action::goToEditor1:
+    case Action::goToEditor2:
+    case Action::goToEditor3:
+    case Action::goToEditor4:
+    case Action::goToEditor5:
+    case Action::goToEditor6:
+        h.goToEditor(int(action) - int(Action::goToEditor1) + 1, isLineField(source));
+        break;
+    case Action::recordSound:
+    case Action::stopRecording:
+    case Action::playSound:
+    case Action::playSoundFromLine:
+        h.soundAction(actionName(action));
+        break;
+    default:
+        // The windows these actions open or read come with their own parts of the program.
+        h.notAvailable(actionName(action));
+        return false;
+    }
+    return true;
+}
+
+void ActionDispatcher::convert(KeySource source, Action action)
+{
+    ActionHost& h = host_;
+    const QString clip = QStringLiteral("clipboard");
+    if (isLineField(source) && (action == Action::convertDMG2Pers || action == Action::convertDMG2Arabic)) {
+        const QString field = h.lineFieldText(source);
+        if (action == Action::convertDMG2Pers)
+            h.setLineFieldText(source, convertDMG2Pers(field, h.kafReference(), h.yaReference(), QString()));
+        else
+            convertDMG2Arab(field, h.kafReference(), h.yaReference(), clip);
+        return;
+    }
+    const QString sel = h.selectedText();
+    if (sel.isEmpty())
+        return;
+    switch (action) {
+    case Action::convertDMG2Pers:
+        convertDMG2Pers(sel, h.kafReference(), h.yaReference(), clip);
+        break;
+    case Action::convertDMG2Arabic:
+        convertDMG2Arab(sel, h.kafReference(), h.yaReference(), clip);
+        break;
+    case Action::convertPers2DMG:
+        convertPers2DMG(sel, clip);
+        break;
+    case Action::convertPersian2DMG:
+        convertPersian2DMG(sel, clip);
+        break;
+    default:
+        convertArabic2DMG(sel, clip);
+        break;
+    }
+}
+
+void ActionDispatcher::createID()
+{
+    ActionHost& h = host_;
+    const QString text = h.entryText();
+    const Profile& p = h.settings();
+    const NewId r = createNewID(text, p.IDXPath, h.idCount(), p.maxUnderscoresInID.toInt());
+    if (r.idCount != h.idCount())
+        h.setIdCount(r.idCount);
+    if (!r.message.isEmpty())
+        ui::seam().message(r.message);
+    if (r.text.isEmpty())
+        return;
+    const QString oldId = nt_(text, QStringLiteral("//@xml:id"), 0);
+    h.setEntryText(r.text);
+    h.refreshListItem(oldId, r.text);
+    h.entryRewritten();
+}
+
+void ActionDispatcher::insertTemplateString()
+{
+    ActionHost& h = host_;
+    bool fromSelection = false;
+    const QString chosen = h.chosenTextTemplate(&fromSelection);
+    const QString t = textTemplateFromLine(chosen, h.entryText());
+    if (t.isEmpty())
+        return;
+    const QString sel = h.selectedText();
+    if (!fromSelection && !sel.isEmpty())
+        h.setSelText(QString(t.trimmed()).replace(QStringLiteral("{insert}"), sel));
+    else
+        h.setSelText(t);
+}
+
+void ActionDispatcher::execMacro(const QString& name)
+{
+    clipboardTemp_.clear();
+    QString fn = QString(name).remove(QLatin1Char(')')).trimmed();
+    if (!QFileInfo::exists(fn))
+        fn = mkps({QStringLiteral("macros"), fn});
+    QFile f(fn);
+    if (fn.trimmed().isEmpty() || !QFileInfo(fn).isFile() || !f.open(QIODevice::ReadOnly)) {
+        ui::seam().message(QString(name).remove(QLatin1Char(')')).trimmed() + QStringLiteral(" does not exist."));
+    } else {
+        const QString text = QString::fromUtf8(f.readAll());
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            runMacroLine(line);
+        }
+    }
+    if (!clipboardTemp_.trimmed().isEmpty())
+        ui::seam().setClipboardText(clipboardTemp_);
+    host_.entryRewritten();
+}
+
+bool ActionDispatcher::runMacroLine(const QString& line)
+{
+    if (line.trimmed().isEmpty())
+        return false;
+    const ActionCall c = getAction_(line);
+    if (!isMacroAction(c.action))
+        return false;
+    return dealWithActions(KeySource::Other, Qt::NoModifier, c.args, c.action);
+}
