@@ -341,7 +341,7 @@ bool EditorCommands::keyPressed(QWidget* source, QKeyEvent* e)
         return consumed;
     }
     if (source == smMacro || source == edMacroFile) {
-        macroKey(e, &consumed);
+        macroKey(source, e, &consumed);
         return consumed;
     }
     if (source == lbTemplates && isEnter(key)) {
@@ -379,9 +379,11 @@ bool EditorCommands::keyPressed(QWidget* source, QKeyEvent* e)
         return false;
     if (ks == KeySource::XmlEditor)
         log(QStringLiteral("genericKeydown"));
-    dispatcher_.genericKeydown(ks, key, mods);
-    // The editor may be gone from under the key (another entry, another page): the typed
-    // character is translated only where it still lands in the XML editor or the memo.
+    const int ran = dispatcher_.genericKeydown(ks, key, mods);
+    // An Alt or Ctrl chord that ran actions types nothing (a text control would insert the
+    // letter of Alt+letter); other keys go on to the control.
+    if (ran > 0 && (mods & (Qt::AltModifier | Qt::ControlModifier)))
+        return true;
     return translateTyped(source, e);
 }
 
@@ -441,9 +443,12 @@ void EditorCommands::xmlKeyReleased(QKeyEvent* e)
         }
         const QStringList firstTwo = {x->lineText(0), x->lineText(1)};
         const QString id = attributeInLine(firstTwo.join(QLatin1Char(' ')), QStringLiteral("xml:id"));
-        if (!id.trimmed().isEmpty() && !ed_->lastEntryXmlId.isEmpty() && id != ed_->lastEntryXmlId) {
-            // Asked once per change: the answer holds until the id changes again.
-            ed_->lastEntryXmlId = id;
+        const QString loaded = ed_->sbID->text().trimmed();
+        // Not while the id is being typed, and once per new id: the answer holds until it changes.
+        const bool typingId = line < 2 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                              !e->text().isEmpty() && e->text().at(0).isPrint();
+        if (!id.trimmed().isEmpty() && !loaded.isEmpty() && id != loaded && id != askedId_ && !typingId) {
+            askedId_ = id;
             if (ui::seam().question(QStringLiteral("ID has changed. Do you want to save?")))
                 saveEntry();
         }
@@ -529,10 +534,10 @@ void EditorCommands::insertChosenTemplateFromPage()
     ed_->smXML->setFocus();
 }
 
-void EditorCommands::macroKey(QKeyEvent* e, bool* consumed)
+void EditorCommands::macroKey(QWidget* source, QKeyEvent* e, bool* consumed)
 {
     const int key = e->key();
-    if (e->modifiers() == Qt::ControlModifier && key == Qt::Key_S && smMacro->hasFocus()) {
+    if (e->modifiers() == Qt::ControlModifier && key == Qt::Key_S && source == smMacro) {
         QString fn = edMacroFile->text().trimmed();
         if (fn.isEmpty()) {
             ui::seam().message(QStringLiteral("I need a name."));
@@ -547,10 +552,10 @@ void EditorCommands::macroKey(QKeyEvent* e, bool* consumed)
                 ui::seam().message(QStringLiteral("Could not write ") + fn);
         }
         *consumed = true;
-    } else if (key == Qt::Key_F5 && smMacro->hasFocus()) {
+    } else if (key == Qt::Key_F5 && source == smMacro) {
         execMacroFromEditor();
         *consumed = true;
-    } else if (isEnter(key) && edMacroFile->hasFocus()) {
+    } else if (isEnter(key) && source == edMacroFile) {
         QString fn = edMacroFile->text().trimmed();
         if (!QFileInfo::exists(fn))
             fn = mkps({QStringLiteral("macros"), fn});
@@ -649,11 +654,11 @@ bool EditorCommands::loadTemplateFile(const QString& text)
     ed_->setEditorToLocked();
     ed_->smXML->setPaper(newEntryColour);
     ed_->textmem.clear();
-    ed_->smXML->setText(text);
+    const QString laidOut = formatXMLText(text);
+    ed_->smXML->setText(laidOut.trimmed().isEmpty() ? text : laidOut.trimmed());
     ed_->sbID->setText(QStringLiteral("tempID"));
     const QString type = recordType(text);
     ed_->sbType->setText(type);
-    ed_->lastEntryXmlId = QStringLiteral("tempID");
     setIdCount(QString::number(idCount().toLongLong() + 1));
     StrList& items = ed_->resultList->items();
     items.insert(0, QStringLiteral("---"), new tso(type, QStringLiteral("tempID"), ed_->profile.tableName));

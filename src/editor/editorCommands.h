@@ -125,7 +125,7 @@ private:
     void functionBoxKey(QKeyEvent* e, bool* consumed);
     void assignKey();
     void templatesKey(QKeyEvent* e, bool* consumed);
-    void macroKey(QKeyEvent* e, bool* consumed);
+    void macroKey(QWidget* source, QKeyEvent* e, bool* consumed);
     void transcriberKey(QKeyEvent* e);
     void insertChosenTemplateFromPage();
     void showPage(const QString& name);
@@ -134,4 +134,5 @@ private:
     TfrEditor* ed_;
     ActionDispatcher dispatcher_{*this};
     int transcriberLine_ = -1;
+    QString askedId_;   // the changed id the user was last asked to save
 };
