@@ -1,0 +1,105 @@
+#pragma once
+// Creating a dictionary on the server from a TEI file: the profile, history, lock and skeleton
+// databases, then the entries in bulk load requests of "Bulk Upload Size" elements (the server
+// spreads them over the entry databases). The work runs on a thread of its own, so the window
+// that started it stays responsive; progress, log lines and the outcome arrive as signals.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+class QThread;
+class XmlDoc;
+
+// What the "New Dictionary" page hands over.
+struct NewDictionary {
+    QString host;
+    QString name;            // as typed: trimmed in addresses, as it is in the profile and skeleton
+    QString importFile;
+    QString profileFile;     // an existing file, else the program's BaseX profile template
+    QString isoLabel;
+    QString contentType;
+    QString transferEncoding;
+    QString splitEvery;
+    QString adminUser;
+    QString adminPassword;
+    qint64 bulkSize = 100;   // a number below 1 other than 0 sends each entry alone
+    QString programDir;      // templates below it; tmp_profile_del.xml and tmp_del.xml written there
+};
+
+// Why the page refuses to start; empty when it may.
+QString newDictionaryRefusal(const NewDictionary& d);
+
+// The profile template with the dictionary's values put in.
+QString prepareProfileText(const QString& templ, const NewDictionary& d);
+// The skeleton template with the dictionary name and the import file's teiHeader put in.
+QString prepareSkeletonText(const QString& templ, const QString& dictName, const QString& header);
+// Elements per request of one pass: 1, then bulk, ..., then the rest.
+QList<int> bulkBatchSizes(int count, qint64 bulk);
+
+// One pass over the import file's records of one kind.
+struct ImportPass {
+    QString xpath;
+    QString type;    // the record type in the bulk load address
+    QString noun;    // "entries" or "examples" in the log
+};
+const QList<ImportPass>& importPasses();
+
+// What the import file holds beside the records that can be loaded.
+struct ImportCheck {
+    bool parsed = false;
+    QList<int> counts;             // per pass
+    int withoutId = 0;             // records inside the divs that carry no xml:id
+    QString firstWithoutId;        // the headword of the first of them
+    int outsideDiv = 0;            // entries that are not in a div of type "entries"
+    QStringList danglingRefs;      // "#id" targets naming no xml:id of the file
+    QStringList refsWithoutHash;   // targets naming an id but without the "#"
+    int total() const;
+    // One line per problem, for the log and the closing message.
+    QStringList problems() const;
+};
+ImportCheck checkImportDocument(const XmlDoc& doc);
+
+// The profile file for a new dictionary: profiles/<name>.xml below the program folder.
+QString newProfilePath(const QString& programDir, const QString& dictName);
+
+struct ImportOutcome {
+    bool created = false;          // the databases were made and the entries sent
+    QString error;                 // why nothing (more) was done; shown to the user
+    QStringList problems;          // from checkImportDocument and the server's skipped records
+    QList<int> loaded;             // records the server took, per pass
+    int skipped = 0;               // records the server skipped (duplicate or taken ids)
+    int failedBatches = 0;
+    QString firstFailure;
+    double seconds = 0;
+};
+
+class DictionaryImport : public QObject {
+    Q_OBJECT
+public:
+    explicit DictionaryImport(QObject* parent = nullptr);
+    // Stops a running import after its current request and waits for it.
+    ~DictionaryImport() override;
+
+    // Starts the work on its own thread; false when an import is still running.
+    bool start(const NewDictionary& d);
+    bool running() const;
+    void cancel() { cancelled_ = true; }
+
+signals:
+    void logLine(const QString& line, bool isEnd);
+    void progress(int position, int count);
+    // The server's answer to one bulk load request.
+    void batchAnswer(const QString& answer);
+    void finished(const ImportOutcome& outcome);
+
+private:
+    ImportOutcome run(const NewDictionary& d);
+    bool loadPasses(const NewDictionary& d, const XmlDoc& doc, class HttpClient& http, ImportOutcome& out);
+
+    QThread* thread_ = nullptr;
+    std::atomic<bool> cancelled_{false};
+};
+
+Q_DECLARE_METATYPE(ImportOutcome)

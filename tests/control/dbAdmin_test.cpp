@@ -1,0 +1,109 @@
+// The administration pages' logic without a window or server: list lines, name rules, batching,
+// profile preparation and the import file check.
+#include "dbList.h"
+#include "dictionaryImport.h"
+#include "xmlDoc.h"
+
+#include <gtest/gtest.h>
+
+TEST(DbList, linesAlignTheSizeWithDotsInFifteenCharacters)
+{
+    EXPECT_EQ(dbListLine(1234567, QStringLiteral("fa_1")), QStringLiteral("      1.234.567 fa_1"));
+    EXPECT_EQ(dbListLine(999, QStringLiteral("x")), QStringLiteral("            999 x"));
+    EXPECT_EQ(formatDbSize(1000), QStringLiteral("1.000"));
+    EXPECT_EQ(dbNameOfLine(QStringLiteral("      1.234.567 fa_1")), QStringLiteral("fa_1"));
+}
+
+TEST(DbList, suffixRulesForHidingAndDropping)
+{
+    struct Case {
+        const char* name;
+        bool hidden;
+        bool companion;
+    };
+    const Case cases[] = {
+        {"fa", false, false},         {"fa_1", false, false},     {"fa__hist", true, true},
+        {"fa__prof", true, true},     {"fa__lcks", true, true},   {"fa__skel", true, true},
+        {"fa__ind", true, true},      {"words_index", true, false}, // merely contains "_ind"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasAdminSuffix(QString::fromLatin1(c.name)), c.hidden) << c.name;
+        EXPECT_EQ(isCompanionName(QString::fromLatin1(c.name)), c.companion) << c.name;
+    }
+}
+
+TEST(DbList, statisticsGetTodaysDateInEmptyWhen)
+{
+    EXPECT_EQ(fillEmptyWhen(QStringLiteral("<change when=\"\">3 entries</change><change when=\"2020-01-01\"/>"), QDate(2026, 3, 4)),
+              QStringLiteral("<change when=\"2026-03-04\">3 entries</change><change when=\"2020-01-01\"/>"));
+}
+
+TEST(DictionaryImport, batchesStartWithOneElementThenBulkSizeThenTheRest)
+{
+    EXPECT_EQ(bulkBatchSizes(250, 100), (QList<int>{1, 100, 100, 49}));
+    EXPECT_EQ(bulkBatchSizes(101, 100), (QList<int>{1, 100}));
+    EXPECT_EQ(bulkBatchSizes(1, 100), (QList<int>{1}));
+    EXPECT_EQ(bulkBatchSizes(0, 100), QList<int>{});
+    // a size that is not a number (-1) sends every entry alone
+    EXPECT_EQ(bulkBatchSizes(3, -1), (QList<int>{1, 1, 1}));
+}
+
+TEST(DictionaryImport, zeroBulkSizeAndMissingCredentialsAreRefused)
+{
+    NewDictionary d;
+    d.adminUser = QStringLiteral("admin");
+    d.adminPassword = QStringLiteral("pw");
+    d.bulkSize = 0;
+    EXPECT_TRUE(newDictionaryRefusal(d).contains(QStringLiteral("Bulk Upload Size")));
+    d.bulkSize = 100;
+    EXPECT_EQ(newDictionaryRefusal(d), QString());
+    d.adminPassword.clear();
+    EXPECT_EQ(newDictionaryRefusal(d), QStringLiteral("ID and Password needed"));
+}
+
+TEST(DictionaryImport, profileGetsHostLanguageAndTableWithTrimmedPartNames)
+{
+    NewDictionary d;
+    d.name = QStringLiteral(" my_dict ");
+    d.host = QStringLiteral("http://127.0.0.1:8984");
+    d.isoLabel = QStringLiteral("sw");
+    d.splitEvery = QStringLiteral("100");
+    d.contentType = QStringLiteral("application/xml");
+    const QString p = prepareProfileText(
+        QStringLiteral("<profile xml:id=\"dictProfile\"><basexRest>{basexRest}</basexRest><mainLangLabel>{isoVal}</mainLangLabel>"
+                       "<rct>{requestContentType}</rct><rte>{requestTransferEncoding}</rte>{tableName}</profile>"),
+        d);
+    EXPECT_EQ(p, QStringLiteral("<profile xml:id=\"dictProfile\"><basexRest>http://127.0.0.1:8984</basexRest><mainLangLabel>sw</mainLangLabel>"
+                                "<rct>application/xml</rct><rte></rte><tableName label=\" my_dict \" find-dbs=\"my_dict_\\d+\" "
+                                "generate-db-prefix=\"my_dict_\" split-every=\"100\"> my_dict </tableName></profile>"));
+    EXPECT_EQ(prepareSkeletonText(QStringLiteral("<TEI n=\"{dict_name}\">{header}</TEI>"), QStringLiteral("a&b"), QStringLiteral("<teiHeader/>")),
+              QStringLiteral("<TEI n=\"a&amp;b\"><teiHeader/></TEI>"));
+}
+
+TEST(DictionaryImport, checkCountsRecordsAndNamesWhatCannotBeImported)
+{
+    XmlDoc doc(QStringLiteral(
+        "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>"
+        "<div type=\"entries\">"
+        "<entry xml:id=\"a\"><form><orth>a</orth></form><xr><ref target=\"#b\"/><ref target=\"#gone\"/><ref target=\"a\"/>"
+        "<ref target=\"http://example.org/x\"/></xr></entry>"
+        "<entry xml:id=\"b\"><form><orth>b</orth></form></entry>"
+        "<entry><form><orth>no id here</orth></form></entry>"
+        "<entryFree xml:id=\"c\"/></div>"
+        "<div type=\"examples\"><cit xml:id=\"x1\" type=\"example\"/></div>"
+        "<entry xml:id=\"loose\"/><superEntry><entry xml:id=\"grouped\"/></superEntry>"
+        "</body></text></TEI>"));
+    const ImportCheck c = checkImportDocument(doc);
+    ASSERT_TRUE(c.parsed);
+    EXPECT_EQ(c.counts, (QList<int>{2, 1, 1}));
+    EXPECT_EQ(c.total(), 4);
+    EXPECT_EQ(c.withoutId, 1);
+    EXPECT_EQ(c.firstWithoutId, QStringLiteral("no id here"));
+    EXPECT_EQ(c.outsideDiv, 2);
+    EXPECT_EQ(c.danglingRefs, QStringList{QStringLiteral("#gone")});
+    EXPECT_EQ(c.refsWithoutHash, QStringList{QStringLiteral("a")});
+    const QStringList p = c.problems();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(p[0], QStringLiteral("1 records have no xml:id and are not imported (the first: no id here)"));
+    EXPECT_EQ(p[2], QStringLiteral("1 cross-references point to no xml:id of the file: #gone"));
+}
