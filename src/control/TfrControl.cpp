@@ -10,6 +10,7 @@
 #include "TfrText.h"
 #include "TfrTokenEditor.h"
 #include "apputil.h"
+#include "basexAdminPage.h"
 #include "fileutil.h"
 #include "localServer.h"
 #include "newProfile.h"
@@ -374,8 +375,6 @@ QWidget* TfrControl::buildConfigPage()
     rbSpecialEditor = named<QRadioButton>(QStringLiteral("rbSpecialEditor"), QStringLiteral("Special Editor"));
     rbBoth = named<QRadioButton>(QStringLiteral("rbBoth"), QStringLiteral("Both"));
     edHelpAddress = lineEdit("edHelpAddress");
-    edSplitEvery = lineEdit("edSplitEvery");
-    edBulkUploadSize = lineEdit("edBulkUploadSize");
     edTranscriptorHeight = lineEdit("edTranscriptorHeight");
 
     auto* pages = new QGroupBox(QStringLiteral("Pages"));
@@ -394,8 +393,6 @@ QWidget* TfrControl::buildConfigPage()
     sf->addRow(QString(), cbAutoStartBasex);
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Help address "), edHelpAddress);
-    other->addRow(QStringLiteral("Split every "), edSplitEvery);
-    other->addRow(QStringLiteral("Bulk Upload Size "), edBulkUploadSize);
     other->addRow(QStringLiteral("Transcriptor height"), edTranscriptorHeight);
     auto* l = new QVBoxLayout(w);
     l->addWidget(pages);
@@ -414,19 +411,21 @@ QWidget* TfrControl::buildBasexPage()
     auto* w = new QWidget;
     cbBasexHost = comboBox("cbBasexHost");
     pcBasex = named<QTabWidget>(QStringLiteral("pcBasex"));
-    auto adminPage = [this](const char* caption, QLineEdit*& id, QLineEdit*& pw, const char* idName, const char* pwName) {
-        auto* p = new QWidget;
-        id = lineEdit(idName);
-        pw = lineEdit(pwName, QLineEdit::Password);
-        auto* f = new QFormLayout(p);
-        f->addRow(QStringLiteral("Basex Admin ID "), id);
-        f->addRow(QStringLiteral("Basex Password "), pw);
-        pcBasex->addTab(p, QString::fromLatin1(caption));
-    };
-    adminPage("Dictionaries", edAdminID3, edAdminPW3, "edAdminID3", "edAdminPW3");
-    adminPage("New Dictionary", edAdminID1, edAdminPW1, "edAdminID1", "edAdminPW1");
-    adminPage("Users", edAdminID2, edAdminPW2, "edAdminID2", "edAdminPW2");
-    pcBasex->addTab(new QWidget, QStringLiteral("DB Admin"));
+    BasexAdminHost adminHost{cbBasexHost, &serverAdminAuthenticated, [this](const QString& label, const QString& path) {
+        edNewProfileFN->setText(path);
+        insertRegistryEntry(label, path);
+        PageControl1->setCurrentWidget(tsLocalProfiles);
+        pcLocalProfiles->setCurrentWidget(tsProfiles);
+    }};
+    basexAdmin = new BasexAdminPage(pcBasex, adminHost, this);
+    edAdminID1 = basexAdmin->edAdminID1;
+    edAdminPW1 = basexAdmin->edAdminPW1;
+    edAdminID2 = basexAdmin->edAdminID2;
+    edAdminPW2 = basexAdmin->edAdminPW2;
+    edAdminID3 = basexAdmin->edAdminID3;
+    edAdminPW3 = basexAdmin->edAdminPW3;
+    edSplitEvery = basexAdmin->edSplitEvery;
+    edBulkUploadSize = basexAdmin->edBulkUploadSize;
     tsGetProfile = named<QWidget>(QStringLiteral("tsGetProfile"));
     edDictName2 = lineEdit("edDictName2");
     edProfileName = lineEdit("edProfileName");
@@ -476,7 +475,8 @@ QList<QWidget*> TfrControl::persistedControls() const
     QList<QWidget*> list;
     // Every edit box but the passwords.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        if (e->objectName().isEmpty() || e->echoMode() == QLineEdit::Password || e->parent() == cbRecentProfiles
+        if (e->objectName().isEmpty() || e->echoMode() == QLineEdit::Password || e->property("secret").toBool()
+            || e->parent() == cbRecentProfiles
             || qobject_cast<QComboBox*>(e->parentWidget()))
             continue;
         list << e;

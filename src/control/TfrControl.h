@@ -20,6 +20,7 @@ class QTabWidget;
 class QWebEngineView;
 class QsciScintilla;
 class TfrEditor;
+class BasexAdminPage;
 
 // Program identity.
 inline constexpr const char* kAppName = "varnel";
@@ -169,6 +170,7 @@ public:
     QLineEdit* edDictName2 = nullptr;
     QLineEdit* edProfileName = nullptr;
     QLineEdit* edProfileLabel1 = nullptr;
+    BasexAdminPage* basexAdmin = nullptr;  // "Dictionaries", "New Dictionary", "Users", "DB Admin"
     QLineEdit* edAdminID1 = nullptr;
     QLineEdit* edAdminPW1 = nullptr;
     QLineEdit* edAdminID2 = nullptr;
