@@ -129,7 +129,8 @@ QStringList ImportCheck::problems() const
     if (withoutId > 0)
         p << QStringLiteral("%1 records have no xml:id and are not imported (the first: %2)").arg(withoutId).arg(firstWithoutId);
     if (outsideDiv > 0)
-        p << QStringLiteral("%1 entries are not inside <div type=\"entries\"> and are not imported").arg(outsideDiv);
+        p << QStringLiteral("%1 entries are not inside <div type=\"entries\"> and are not imported"
+                            " (templates/prepare_tei_import.xslt puts them there and gives them ids)").arg(outsideDiv);
     if (!danglingRefs.isEmpty())
         p << QStringLiteral("%1 cross-references point to no xml:id of the file: %2").arg(danglingRefs.size()).arg(firstOf(danglingRefs));
     if (!refsWithoutHash.isEmpty())
