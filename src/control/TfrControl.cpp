@@ -11,6 +11,7 @@
 #include "TfrTokenEditor.h"
 #include "apputil.h"
 #include "basexAdminPage.h"
+#include "exportPage.h"
 #include "fileutil.h"
 #include "localServer.h"
 #include "newProfile.h"
@@ -426,6 +427,7 @@ QWidget* TfrControl::buildBasexPage()
     edAdminPW3 = basexAdmin->edAdminPW3;
     edSplitEvery = basexAdmin->edSplitEvery;
     edBulkUploadSize = basexAdmin->edBulkUploadSize;
+    exportPage = new ExportPage(pcBasex, [this](int i) { return getEditor(i); }, this);
     tsGetProfile = named<QWidget>(QStringLiteral("tsGetProfile"));
     edDictName2 = lineEdit("edDictName2");
     edProfileName = lineEdit("edProfileName");

@@ -21,6 +21,7 @@ class QWebEngineView;
 class QsciScintilla;
 class TfrEditor;
 class BasexAdminPage;
+class ExportPage;
 
 // Program identity.
 inline constexpr const char* kAppName = "varnel";
@@ -171,6 +172,7 @@ public:
     QLineEdit* edProfileName = nullptr;
     QLineEdit* edProfileLabel1 = nullptr;
     BasexAdminPage* basexAdmin = nullptr;  // "Dictionaries", "New Dictionary", "Users", "DB Admin"
+    ExportPage* exportPage = nullptr;      // "Export"
     QLineEdit* edAdminID1 = nullptr;
     QLineEdit* edAdminPW1 = nullptr;
     QLineEdit* edAdminID2 = nullptr;

@@ -1,6 +1,7 @@
 // The administration pages' logic without a window or server: list lines, name rules, batching,
 // profile preparation and the import file check.
 #include "dbList.h"
+#include "dictExport.h"
 #include "dictionaryImport.h"
 #include "xmlDoc.h"
 
@@ -106,4 +107,19 @@ TEST(DictionaryImport, checkCountsRecordsAndNamesWhatCannotBeImported)
     ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(p[0], QStringLiteral("1 records have no xml:id and are not imported (the first: no id here)"));
     EXPECT_EQ(p[2], QStringLiteral("1 cross-references point to no xml:id of the file: #gone"));
+}
+
+TEST(DictionaryExport, proposedNamesAndTheDatabasesThatAreExported)
+{
+    const QDate day(2026, 5, 6);
+    EXPECT_EQ(createNameFromTable(QStringLiteral("fa"), QStringLiteral("http://127.0.0.1:8984"), QStringLiteral("/home/me/exports/old.xml"), day,
+                                  QStringLiteral("/tmp/dicttemp")),
+              QStringLiteral("/home/me/exports/fa_local_2026_05_06_a.xml"));
+    EXPECT_EQ(createNameFromTable(QStringLiteral("fa"), QStringLiteral("https://dict-server.example.org/"), QString(), day,
+                                  QStringLiteral("/tmp/dicttemp")),
+              QStringLiteral("/tmp/dicttemp/fa_dict_server_2026_05_06_a.xml"));
+    EXPECT_EQ(dictionaryDatabases({QStringLiteral("fa"), QStringLiteral("fa_1"), QStringLiteral("fa__hist"), QStringLiteral("fa_2"),
+                                   QStringLiteral("fa__skel"), QStringLiteral("fa_sample_1"), QStringLiteral("fab")},
+                                  QStringLiteral("fa")),
+              (QStringList{QStringLiteral("fa"), QStringLiteral("fa_1"), QStringLiteral("fa_2")}));
 }

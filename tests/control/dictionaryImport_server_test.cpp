@@ -2,10 +2,12 @@
 // does: companion databases, bulk load batches, parts of "Split every" entries queried as one,
 // statistics, dropping, and files that hold nothing to import.
 #include "dbList.h"
+#include "dictExport.h"
 #include "dictionaryImport.h"
 #include "sha256.h"
 #include "testEnv.h"
 #include "testServer.h"
+#include "xmlDoc.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -193,4 +195,64 @@ TEST(DictionaryImportServer, listingWithWrongCredentialsIsDeniedAndDropRemovesOn
     const QStringList after = allDatabases();
     EXPECT_FALSE(after.contains(QStringLiteral("dropme")));
     EXPECT_TRUE(after.contains(QStringLiteral("dropme__hist")));
+}
+
+TEST(DictionaryExportServer, wholeDictionaryAndListedRecordsGiveWellFormedTeiWithEveryEntry)
+{
+    TestServer& s = TestServer::instance();
+    NewDictionary d = newDictionary(QStringLiteral("exp_dict"), teiFixture(QStringLiteral("exp.xml"), 120));
+    d.splitEvery = QStringLiteral("50");
+    const ImportRun r = runImport(d);
+    ASSERT_TRUE(r.outcome.created) << r.outcome.error.toStdString();
+
+    // A save puts an older version into the history: the export still has each entry once.
+    const QByteArray hash = sha256Encrypt(QStringLiteral("pw")).toUtf8();
+    ASSERT_LT(s.request("POST", QStringLiteral("/vrn_users"), "<user name=\"ex\" dict=\"exp_dict\" pw=\"" + hash + "\" dt=\"\"/>",
+                        {{"Content-Type", "application/xml"}}, s.adminUser(), s.adminPassword())
+                  .status,
+              300);
+    const TestHttpReply put = s.request("PUT", QStringLiteral("/vrn/exp_dict/entry/e7"),
+                                        "<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"e7\"><form type=\"lemma\"><orth>changed</orth></form></entry>",
+                                        {{"autho", "ex:" + hash}, {"Content-Type", "application/xml"}});
+    ASSERT_EQ(put.status, 200) << put.text().toStdString();
+
+    const QString out = makeTempDir() + QStringLiteral("/whole.xml");
+    HttpClient http;
+    QStringList log;
+    const ExportCount c = downloadDictionary(http, s.baseUrl(), QStringLiteral("exp_dict"), s.adminUser(), s.adminPassword(), out,
+                                             [&](const QString& l) { log << l; }, {});
+    ASSERT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_EQ(c.entries, 120) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(c.examples, 2);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    XmlDoc doc(QString::fromUtf8(f.readAll()));
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc.select(QStringLiteral("/tei:TEI/tei:text/tei:body/tei:div[@type='entries']/tei:entry")).size(), 120);
+    for (const char* id : {"e1", "e50", "e51", "e120"})
+        EXPECT_EQ(doc.select(QStringLiteral("//tei:entry[@xml:id='%1']").arg(QString::fromLatin1(id))).size(), 1) << id;
+    EXPECT_EQ(doc.text(QStringLiteral("//tei:entry[@xml:id='e7']//tei:orth")), QStringLiteral("changed"));
+    EXPECT_EQ(doc.select(QStringLiteral("//tei:div[@type='examples']/tei:cit")).size(), 2);
+    EXPECT_EQ(doc.text(QStringLiteral("/tei:TEI/tei:teiHeader//tei:title")), QStringLiteral("Fixture exp.xml"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Merging done")));
+    // without administrator credentials nothing is fetched
+    EXPECT_EQ(downloadDictionary(http, s.baseUrl(), QStringLiteral("exp_dict"), s.adminUser(), QString(), out, {}, {}).error,
+              QStringLiteral("ID and Password needed"));
+
+    // The records of a result list, one by one: entries and examples, other kinds dropped.
+    const QString listed = makeTempDir() + QStringLiteral("/listed.xml");
+    const ExportCount lc = exportRecords(http, s.baseUrl(), QStringLiteral("exp_dict"), QStringLiteral("ex"), QString::fromUtf8(hash),
+                                         {{QStringLiteral("entry"), QStringLiteral("e3")}, {QStringLiteral("cit"), QStringLiteral("x2")},
+                                          {QStringLiteral("mods"), QStringLiteral("m1")}, {QStringLiteral("entry"), QStringLiteral("e99")}},
+                                         listed, {}, {});
+    ASSERT_TRUE(lc.error.isEmpty()) << lc.error.toStdString();
+    EXPECT_EQ(lc.entries, 2);
+    EXPECT_EQ(lc.examples, 1);
+    QFile lf(listed);
+    ASSERT_TRUE(lf.open(QIODevice::ReadOnly));
+    XmlDoc ldoc(QString::fromUtf8(lf.readAll()));
+    ASSERT_TRUE(ldoc.ok());
+    EXPECT_EQ(ldoc.select(QStringLiteral("//tei:div[@type='entries']/tei:entry")).size(), 2);
+    EXPECT_EQ(ldoc.select(QStringLiteral("//tei:div[@type='examples']/tei:cit[@xml:id='x2']")).size(), 1);
+    EXPECT_EQ(ldoc.text(QStringLiteral("/tei:TEI/tei:teiHeader//tei:title")), QStringLiteral("Fixture exp.xml"));
 }
