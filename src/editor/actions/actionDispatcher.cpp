@@ -112,7 +112,7 @@ QString styleFile(const QString& name)
     return QFileInfo::exists(n) ? n : mkps({QStringLiteral("styles"), n});
 }
 
-QString transformed(ActionHost& host, const QString& args, const char* missing)
+QString transformed(const QString& entry, const QString& args, const char* missing)
 {
     if (args.trimmed().isEmpty()) {
         ui::seam().message(QLatin1String(missing));
@@ -124,7 +124,7 @@ QString transformed(ActionHost& host, const QString& args, const char* missing)
         ui::seam().message(fn + QStringLiteral(" does not exist."));
         return QString();
     }
-    const QString out = transform(host.entryText(), QString::fromUtf8(f.readAll()));
+    const QString out = transform(entry, QString::fromUtf8(f.readAll()));
     if (out.isEmpty())
         ui::seam().message(lastTransformErrors());
     return out;
@@ -138,7 +138,13 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
 {
     ActionHost& h = host_;
     const bool shift = modifiers & Qt::ShiftModifier;
+    // Inside a macro the steps read and write the macro's copy of the entry.
+    auto current = [&] { return macroText_ ? *macroText_ : h.entryText(); };
     auto rewrite = [&](const QString& t) {
+        if (macroText_) {
+            *macroText_ = t;
+            return;
+        }
         if (t != h.entryText()) {
             h.setEntryText(t);
             h.entryRewritten();
@@ -146,25 +152,29 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     };
     switch (action) {
     case Action::browseEntry:
+        flushMacroText();
         h.browseEntry();
         break;
     case Action::formatEntry:
-        h.formatEntry();
+        if (macroText_)
+            rewrite(formatXMLText(*macroText_).trimmed());
+        else
+            h.formatEntry();
         break;
     case Action::transformActEntry2Editor: {
-        const QString t = transformed(h, args, "Missing argument in transformActEntry2Editor");
+        const QString t = transformed(current(), args, "Missing argument in transformActEntry2Editor");
         if (!t.isEmpty())
             rewrite(t);
         break;
     }
     case Action::transformActEntry2Clipboard: {
-        const QString t = transformed(h, args, "Missing argument in transformActEntry2Clipboard");
+        const QString t = transformed(current(), args, "Missing argument in transformActEntry2Clipboard");
         if (!t.isEmpty())
             ui::seam().setClipboardText(t);
         break;
     }
     case Action::replaceStringInEntry:
-        rewrite(replaceStringInEntry(h.entryText(), args));
+        rewrite(replaceStringInEntry(current(), args));
         break;
     case Action::replaceStringInLine: {
         const int l = h.caretLine();
@@ -183,19 +193,19 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
         break;
     }
     case Action::replaceElementInEntry:
-        rewrite(replaceElement(h.entryText(), args));
+        rewrite(replaceElement(current(), args));
         break;
     case Action::deleteLineWith:
-        rewrite(deleteLineWith(h.entryText(), args));
+        rewrite(deleteLineWith(current(), args));
         break;
     case Action::deleteElement:
-        rewrite(delElement(h.entryText(), args.trimmed()));
+        rewrite(delElement(current(), args.trimmed()));
         break;
     case Action::unfoldEmptyTags:
-        rewrite(unfoldEmptyTags(h.entryText(), args));
+        rewrite(unfoldEmptyTags(current(), args));
         break;
     case Action::extractTextBetween:
-        rewrite(extractTextBetween(h.entryText(), args, clipboardTemp_));
+        rewrite(extractTextBetween(current(), args, clipboardTemp_));
         break;
     case Action::execMacro:
         execMacro(args);
@@ -476,12 +486,17 @@ void ActionDispatcher::execMacro(const QString& name)
     if (fn.trimmed().isEmpty() || !QFileInfo(fn).isFile() || !f.open(QIODevice::ReadOnly)) {
         ui::seam().message(QString(name).remove(QLatin1Char(')')).trimmed() + QStringLiteral(" does not exist."));
     } else {
+        // The steps work on one copy of the entry; the editor gets the result once.
+        QString entry = host_.entryText();
+        macroText_ = &entry;
         const QString text = QString::fromUtf8(f.readAll());
         for (QString line : text.split(QLatin1Char('\n'))) {
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
             runMacroLine(line);
         }
+        flushMacroText();
+        macroText_ = nullptr;
     }
     if (!clipboardTemp_.trimmed().isEmpty())
         ui::seam().setClipboardText(clipboardTemp_);
@@ -496,4 +511,10 @@ bool ActionDispatcher::runMacroLine(const QString& line)
     if (!isMacroAction(c.action))
         return false;
     return dealWithActions(KeySource::Other, Qt::NoModifier, c.args, c.action);
+}
+
+void ActionDispatcher::flushMacroText()
+{
+    if (macroText_ && *macroText_ != host_.entryText())
+        host_.setEntryText(*macroText_);
 }

@@ -30,10 +30,12 @@ private:
     void convert(KeySource source, Action action);
     void createID();
     void insertTemplateString();
+    void flushMacroText();
 
     ActionHost& host_;
     QStringList keyLines_;
     QString clipboardTemp_;
+    QString* macroText_ = nullptr;   // the entry as the running macro has it
 };
 
 // Actions that leave the entry text alone (moving, copying, showing); they run on a read-only
