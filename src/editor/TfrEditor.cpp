@@ -361,6 +361,7 @@ QWidget* TfrEditor::buildXmlPage()
         m->addSeparator();
         m->addAction(QStringLiteral("Get statistics"), this, &TfrEditor::getStatisticsToClipboard);
         m->addAction(QStringLiteral("Insert empty TEI header"), this, &TfrEditor::insertEmptyTeiHeader);
+        m->addAction(QStringLiteral("Check ID"), commands_, &EditorCommands::checkId);
         m->exec(smXML->viewport()->mapToGlobal(p)); // the position is the viewport's
         delete m;
     });

@@ -9,6 +9,7 @@
 #include "editorHost.h"
 #include "entryStamp.h"
 #include "fileutil.h"
+#include "httpClient.h"
 #include "keyTranslation.h"
 #include "lemmaString.h"
 #include "namedwidget.h"
@@ -229,6 +230,7 @@ void EditorCommands::extendXmlPage()
     sb->addWidget(sbCaret);
     sb->addWidget(sbChar, 1);
     sb->addWidget(sbCreate, 1);
+    sbCreate->setToolTip(QStringLiteral("The change record the first save of a new entry gets"));
 }
 
 void EditorCommands::extendGeneralPage()
@@ -575,6 +577,20 @@ void EditorCommands::execMacroFromEditor()
     dispatcher_.execMacro(name);
 }
 
+void EditorCommands::checkId()
+{
+    const QString id = getSID(entryText());
+    if (id.trimmed().isEmpty() || !ed_->isBasexConnection())
+        return;
+    try {
+        const bool taken = ed_->session.idExists(id);
+        ui::seam().message(QLatin1Char('"') + id + QLatin1Char('"') +
+                           (taken ? QStringLiteral(" is not a permissible ID") : QStringLiteral(" is a permissible ID")));
+    } catch (const HttpError& e) {
+        ui::seam().message(e.reason());
+    }
+}
+
 void EditorCommands::transcriberKey(QKeyEvent* e)
 {
     const int key = e->key();
@@ -617,7 +633,8 @@ void EditorCommands::insertEntryTemplate(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return;
-    insertTextTemplateInEditor(getTemplateFromName(smEntryTemplates->toPlainText(), name));
+    // Parsing wrote the template's empty elements as "<x/>": they come back open to type into.
+    insertTextTemplateInEditor(unfoldEmptyTags(getTemplateFromName(smEntryTemplates->toPlainText(), name), QString()));
 }
 
 void EditorCommands::insertTextTemplateInEditor(const QString& templ)

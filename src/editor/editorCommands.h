@@ -40,6 +40,8 @@ public:
     // entry shown may not be replaced.
     bool loadTemplateFile(const QString& text);
     void execMacroFromEditor();
+    // "Check ID": whether the entry's id is still free on the server.
+    void checkId();
 
     // Controls (named as their objectName).
     QPlainTextEdit* smKeys = nullptr;          // key assignment lines

@@ -141,6 +141,10 @@ TEST(Identifiers, fromLemmaFromCounterIncreasedAndNumbered)
     EXPECT_EQ(r.idCount, "5");
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_TRUE(r.text.contains("xml:id=\"kitaab_001\""));
+    EXPECT_EQ(setEntryId("<?xml version=\"1.0\"?>\r\n<e xml:id=\"tempID\">\r\n   <s xml:id=\"tempID_s1\"></s>\r\n</e>", "a_001"),
+              "<?xml version=\"1.0\"?>\r\n<e xml:id=\"a_001\">\r\n   <s xml:id=\"a_001_s1\"></s>\r\n</e>");
+    EXPECT_EQ(setEntryId("<e><s xml:id=\"x\"/></e>", "a"), "<e xml:id=\"a\"><s xml:id=\"x\"/></e>");
+    EXPECT_EQ(setEntryId("<e>", "a"), "");
     r = createNewID(tei, "{auto}", "41", 0);
     EXPECT_EQ(r.id, "sid_42");
     EXPECT_EQ(r.idCount, "42");

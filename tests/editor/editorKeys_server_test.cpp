@@ -142,6 +142,9 @@ TEST_F(EditorWindow, assigningKeysOnTheAssignmentsPage)
     EXPECT_EQ(ed->resultList->itemIndex(), 1);
     ed->reDoProfile(false);
     EXPECT_TRUE(ed->smProfile->toPlainText().contains("F6=nextEntry"));
+    ed->pcEditor->setCurrentWidget(ed->findChild<QWidget*>("tsKeys"));
+    ed->findChild<QTabWidget*>("pcKeys")->setCurrentIndex(1);
+    shot(ed, "keys_assignments");
 }
 
 TEST_F(EditorWindow, aMacroRunsItsMacroActionsAndSkipsTheRest)
@@ -223,6 +226,8 @@ TEST_F(EditorWindow, aNewEntryFromATemplateGetsItsIdAndIsSavedAsANewRecord)
     EXPECT_EQ(scriptedUi().messages.value(0).left(23), "Could not find xPath (/");
     EXPECT_TRUE(ed->getActText().contains(QString("xml:id=\"sid_%1\"").arg(count + 1)));
     EXPECT_EQ(c->edIDCount->text().toInt(), count + 1);
+    EXPECT_FALSE(ed->getActText().contains("tempID"));  // the sense ids follow
+    EXPECT_TRUE(ed->getActText().contains("<quote></quote>"));  // the text stays as laid out
 
     // With the lemma typed in, the id comes from it; the key release offers to save (No).
     QString t = ed->getActText();
@@ -238,6 +243,7 @@ TEST_F(EditorWindow, aNewEntryFromATemplateGetsItsIdAndIsSavedAsANewRecord)
     EXPECT_TRUE(ed->getActText().contains("xml:id=\"" + id + "\"")) << ed->getActText().toStdString();
     EXPECT_EQ(scriptedUi().questions, QStringList{"ID has changed. Do you want to save?"});
     EXPECT_TRUE(ed->resultList->items().at(0).contains(lemma));
+    shot(ed, "new_entry");
     EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
 
     // Ctrl+S creates the record under the new id; the list item stands for it.
@@ -248,6 +254,9 @@ TEST_F(EditorWindow, aNewEntryFromATemplateGetsItsIdAndIsSavedAsANewRecord)
     EXPECT_TRUE(ed->lbEntries->isEnabled());
     EXPECT_EQ(sample::lockHolder(id), sample::demo.name);
     EXPECT_FALSE(ed->hasUnsavedChanges());
+    scriptedUi().reset();
+    c->checkId();
+    EXPECT_EQ(scriptedUi().messages, QStringList{"\"" + id + "\" is not a permissible ID"});
 
     // increaseID
     QTest::keyClick(ed->smXML, Qt::Key_F11);  // createExamplePointer
@@ -284,6 +293,9 @@ TEST_F(EditorWindow, textTemplatesByLabelAndAroundASelection)
     QTest::keyClick(ed->smXML, Qt::Key_F8);
     EXPECT_TRUE(ed->getActText().contains("<form type=\"variant\"><orth><sense</orth></form>"));
     EXPECT_FALSE(ed->getActText().contains("// variant"));
+    shot(ed, "text_template");
+    ed->pcEditor->setCurrentWidget(ed->findChild<QWidget*>("tsTemplateStrings"));
+    shot(ed, "template_strings");
 
     // typing "#n#" at the end of a line replaces it by that template
     scriptedUi().choices.enqueue(ui::Answer::No);

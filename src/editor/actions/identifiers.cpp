@@ -2,7 +2,10 @@
 
 #include "strutil.h"
 #include "xmlDoc.h"
+#include "xmlentities.h"
 #include "xmltext.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,13 +23,53 @@ QString serialised(const XmlDocument& doc) { return doc.documentElement().xml();
 
 } // namespace
 
+namespace {
+
+// The value of the first xml:id attribute in text: its position and length (-1 when none).
+int firstIdValue(const QString& text, int& length)
+{
+    static const QRegularExpression id(QStringLiteral("\\sxml:id\\s*=\\s*([\"'])([^\"']*)\\1"));
+    const auto m = id.match(text);
+    if (!m.hasMatch())
+        return -1;
+    length = int(m.capturedLength(2));
+    return int(m.capturedStart(2));
+}
+
+} // namespace
+
 QString setEntryId(const QString& entryText, const QString& id)
 {
+    // The text is changed where the id stands, so its layout and empty elements stay as typed.
     XmlDocument doc = parsed(entryText);
     if (doc.hasParseError() || !doc.documentElement())
         return QString();
-    setAttVal(doc.documentElement(), QStringLiteral("xml:id"), id);
-    return serialised(doc);
+    const QString old = doc.documentElement().attribute(QStringLiteral("xml:id"));
+    QString text = entryText;
+    int rootStart = -1;
+    for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (next != QLatin1Char('?') && next != QLatin1Char('!')) {
+            rootStart = i;
+            break;
+        }
+    }
+    const int rootEnd = rootStart < 0 ? -1 : text.indexOf(QLatin1Char('>'), rootStart);
+    if (rootEnd < 0)
+        return QString();
+    const QString rootTag = text.mid(rootStart, rootEnd - rootStart);
+    int length = 0;
+    const int at = firstIdValue(rootTag, length);
+    if (at >= 0) {
+        text.replace(rootStart + at, length, escapeXmlAttribute(id));
+    } else {
+        const int nameEnd = rootTag.indexOf(QRegularExpression(QStringLiteral("[\\s/]")));
+        text.insert(rootStart + (nameEnd < 0 ? rootTag.size() : nameEnd), QStringLiteral(" xml:id=\"") + escapeXmlAttribute(id) + QLatin1Char('"'));
+    }
+    // Ids made from a template's placeholder ("tempID_s1") follow the entry's new id.
+    if (old == QStringLiteral("tempID"))
+        text.replace(QStringLiteral("xml:id=\"tempID_"), QStringLiteral("xml:id=\"") + escapeXmlAttribute(id) + QLatin1Char('_'));
+    return text;
 }
 
 NewId createNewID(const QString& entryText, const QString& idXPath, const QString& idCount, int maxUnderscores)
@@ -71,13 +114,13 @@ NewId createNewID(const QString& entryText, const QString& idXPath, const QStrin
 
 QString increaseID(const QString& entryText)
 {
-    XmlDocument doc = parsed(entryText);
-    if (doc.hasParseError())
+    if (!XmlDoc::wellFormed(entryText))
         return QString();
-    const XmlNode attr = selectFirst(doc, QStringLiteral("//@xml:id"));
-    if (!attr)
+    int length = 0;
+    const int at = firstIdValue(entryText, length);
+    if (at < 0)
         return QString();
-    const QString value = attr.text();
+    const QString value = entryText.mid(at, length);
     const int us = value.lastIndexOf(QLatin1Char('_'));
     const QString base = us < 0 ? value : value.left(us);
     const QString num = us < 0 ? value : value.mid(us + 1);
@@ -87,8 +130,7 @@ QString increaseID(const QString& entryText)
     const qlonglong n = num.toLongLong(&ok);
     if (!ok)
         return QString();
-    setAttVal(attr.parent(), QStringLiteral("xml:id"), base + QLatin1Char('_') + QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0')));
-    return serialised(doc);
+    return QString(entryText).replace(at, length, base + QLatin1Char('_') + QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0')));
 }
 
 QString createElementIDs(const QString& entryText, const QString& xpath)

@@ -15,7 +15,9 @@ struct NewId {
 // lemma makes the id (createIDString_ with doubled long vowels and a number suffix, "_001" alone
 // counting as none); without one the counter gives "sid_" + (idCount + 1).
 NewId createNewID(const QString& entryText, const QString& idXPath, const QString& idCount, int maxUnderscores);
-// The entry with the root element's xml:id set to id; empty when it does not parse.
+// The entry with the root element's xml:id set to id (in the text, layout kept); ids of a
+// "tempID" entry that begin "tempID_" take the new id as their prefix. Empty when it does not
+// parse.
 QString setEntryId(const QString& entryText, const QString& id);
 // The first xml:id's number after its last "_" plus one, at least three digits; empty when the
 // value does not end in "_" and a number (nothing to change).
