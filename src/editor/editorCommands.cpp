@@ -17,6 +17,7 @@
 #include "recordRequests.h"
 #include "resultList.h"
 #include "resultListBox.h"
+#include "soundPanel.h"
 #include "timeutil.h"
 #include "tsomod.h"
 #include "uiseam.h"
@@ -222,6 +223,8 @@ void EditorCommands::extendXmlPage()
         bar->insertWidget(bar->indexOf(ed_->btValidate) + 1, btNew);
         connect(btNew, &QPushButton::clicked, this, &EditorCommands::newEntry);
     }
+    soundPanel = new SoundPanel(ed_->smXML->parentWidget());
+    v->insertWidget(v->indexOf(transcriber) + 1, soundPanel);
     auto* sb = ed_->findChild<QStatusBar*>(QStringLiteral("sbXML"));
     sbCaret = named<QLabel>(QStringLiteral("sbCaret"));
     sbChar = named<QLabel>(QStringLiteral("sbChar"));
@@ -908,7 +911,17 @@ void EditorCommands::openTranscriber()
     transcriber->setFocus();
 }
 
-void EditorCommands::soundAction(const QString& name) { notAvailable(name); }
+void EditorCommands::soundAction(const QString& name)
+{
+    if (name == QStringLiteral("recordSound"))
+        soundPanel->recordSound();
+    else if (name == QStringLiteral("stopRecording"))
+        soundPanel->stopRecording();
+    else if (name == QStringLiteral("playSound"))
+        soundPanel->playSound();
+    else
+        soundPanel->playSoundFromLine();
+}
 
 void EditorCommands::notAvailable(const QString& actionName)
 {

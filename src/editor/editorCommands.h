@@ -17,6 +17,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class SoundPanel;
 class TfrEditor;
 class TUniEditor;
 
@@ -59,6 +60,7 @@ public:
     QLineEdit* edIDXPath = nullptr;
     QLineEdit* edIDCount = nullptr;
     TUniEditor* transcriber = nullptr;
+    SoundPanel* soundPanel = nullptr;
     QLabel* sbCaret = nullptr;                 // column:line of the caret
     QLabel* sbChar = nullptr;                  // the character at the caret
     QLabel* sbCreate = nullptr;                // the change record a new entry gets

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -347,6 +348,67 @@ TEST_F(EditorWindow, typedLatinBecomesPersianInAPersianElementAndConversionsReac
     ed->edQuery->setText("kitāb");
     QTest::keyClick(ed->edQuery, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(ed->edQuery->text(), scriptedUi().clipboard);
+    scriptedUi().choices.enqueue(ui::Answer::No);
+    ed->initEditor();
+}
+
+TEST_F(EditorWindow, transcriberLineAndQueryMemoAndRecordingPanel)
+{
+    TfrEditor* ed = open(0);
+    EditorCommands* c = ed->commands();
+    query(ed, "sid: ab_001");
+    c->smKeys->setPlainText("ALT+O=openTranscriber\nALT+R=recordSound\nALT+S=stopRecording\nALT+L=playSoundFromLine\n"
+                            "ALT+W=checkWellformedness\nALT+B=browseEntry");
+    // the transcriber edits the caret line of the entry
+    ed->smXML->setCursorPosition(2, 6);
+    const QString line = ed->smXML->lineText(2);
+    QTest::keyClick(ed->smXML, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(c->transcriber->isVisible() || c->transcriber->maximumHeight() > 0);
+    EXPECT_EQ(c->transcriber->GetLineString(), line);
+    QTest::keyClick(c->transcriber, Qt::Key_Z);
+    EXPECT_EQ(ed->smXML->lineText(2), c->transcriber->GetLineString());
+    EXPECT_NE(ed->smXML->lineText(2), line);
+    EXPECT_TRUE(ed->hasUnsavedChanges());
+    QTest::keyClick(c->transcriber, Qt::Key_W, Qt::AltModifier);  // keys dispatch as in the editor
+    EXPECT_EQ(scriptedUi().messages.value(0), "Wellformed");
+    QTest::keyClick(c->transcriber, Qt::Key_Down);
+    EXPECT_EQ(c->transcriber->GetLineString(), ed->smXML->lineText(3));
+    QTest::keyClick(c->transcriber, Qt::Key_Escape);
+    EXPECT_EQ(c->transcriber->maximumHeight(), 0);
+    scriptedUi().reset();
+    QTest::keyClick(c->transcriber, Qt::Key_B, Qt::AltModifier);  // browseEntry never from there
+    EXPECT_TRUE(scriptedUi().messages.isEmpty());
+
+    // the query memo types translated while translation is switched on
+    ed->smKeyTranslations->setPlainText("k=\xda\xa9");
+    ed->toggleQueryControlType();
+    QTest::keyClick(ed->edQuery, Qt::Key_T, Qt::AltModifier);  // translation on
+    QTest::keyClicks(ed->smQuery, "ka");
+    EXPECT_EQ(ed->smQuery->toPlainText(), QString::fromUtf8("\xda\xa9" "a"));
+    ed->toggleQueryControlType();
+
+    // the recording panel's refusals and its buttons while recording
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(ed->smXML, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList(2, "Enter a file name first"));
+    auto* file = ed->findChild<QLineEdit*>("edSoundFile");
+    ASSERT_TRUE(file);
+    file->setText("test_take.wav");
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Could not find " + mkps({"sounds", "test_take.wav"}) + "."});
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_R, Qt::AltModifier);
+    if (scriptedUi().messages.isEmpty()) {  // a system that can record WAV files
+        EXPECT_FALSE(ed->findChild<QPushButton*>("btRecord")->isEnabled());
+        EXPECT_TRUE(ed->findChild<QPushButton*>("btStop")->isEnabled());
+    } else {
+        EXPECT_TRUE(scriptedUi().messages.first().startsWith("Recording WAV files is not available"));
+    }
+    QTest::keyClick(ed->smXML, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(ed->findChild<QPushButton*>("btRecord")->isEnabled());
+    EXPECT_FALSE(ed->findChild<QPushButton*>("btStop")->isEnabled());
     scriptedUi().choices.enqueue(ui::Answer::No);
     ed->initEditor();
 }
