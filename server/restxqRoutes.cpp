@@ -1,4 +1,5 @@
 #include "restxqRoutes.h"
+#include "literalDatabases.h"
 #include "xqueryModuleText.h"
 
 #include "basexSession.h"
@@ -322,6 +323,41 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::parseModule(const QStr
     return routes;
 }
 
+// Moves the database access functions out of the route's prolog when each can be rewritten and
+// the rewritten prolog parses.
+static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& text, RestxqRoute* route)
+{
+    if (route->prolog.isEmpty())
+        return;
+    QStringList access, rewritten;
+    const QStringList sample{QStringLiteral("vrn__users"), QStringLiteral("d"), QStringLiteral("d_1")};
+    for (const XqDeclaration& d : text.declarations) {
+        if (d.kind != XqDeclaration::Function || !isDatabaseAccess(d.text, text.prefix) || !route->prolog.contains(d.text + QLatin1Char('\n')))
+            continue;
+        const QString r = literalDeclaration(d.text, sample);
+        if (r.isEmpty())
+            return;
+        access << d.text;
+        rewritten << r;
+    }
+    if (access.isEmpty())
+        return;
+    QString prolog = route->prolog;
+    for (const QString& a : access)
+        prolog.remove(a + QLatin1Char('\n'));
+    const QString probe = prolog + rewritten.join(QLatin1Char('\n')) + QLatin1Char('\n')
+        + listingDeclarations({QStringLiteral("d")}, sample, QStringLiteral("/tmp"), true) + QStringLiteral("()");
+    QList<BasexItem> none;
+    if (!session->query(QStringLiteral("declare variable $q external; xquery:parse($q, map { 'compile': false() }) ! ()"),
+                        {{QStringLiteral("q"), probe.toUtf8(), QString()}}, &none)) {
+        std::fprintf(stderr, "RESTXQ module: %s keeps its database access functions: %s\n", qPrintable(route->displayName),
+                     qPrintable(session->error()));
+        return;
+    }
+    route->prolog = prolog;
+    route->databaseAccess = access;
+}
+
 QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,
                                                                        const QList<std::shared_ptr<const RestxqRoute>>& routes)
 {
@@ -343,6 +379,7 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSe
                          qPrintable(session->error()));
             own->prolog.clear();
         }
+        keepDatabaseAccessApart(session, text, own.get());
         out << own;
     }
     return out;

@@ -50,6 +50,10 @@ struct RestxqRoute {
     // the module's own prefix (callPrefix); empty: the query imports the whole module instead.
     QString prolog;
     QString callPrefix;
+    // The module's database access functions the route reaches, kept out of the prolog: each
+    // request adds them rewritten to name its databases literally (literalDatabases.h), or as
+    // they are.
+    QStringList databaseAccess;
 };
 
 struct RestxqModule {

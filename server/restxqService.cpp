@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -215,6 +216,11 @@ bool RestxqService::prepare(QString* error)
         return false;
     }
     registry_.refresh(s.operator->(), true);
+    if (databaseFolder_.path().isEmpty()) {
+        QByteArray dbPath;
+        if (s->command(QStringLiteral("XQUERY db:system()//dbpath/string()"), &dbPath))
+            databaseFolder_.setPath(QString::fromUtf8(dbPath).trimmed());
+    }
     return accounts_.ensure(s.operator->(), error);
 }
 
@@ -257,8 +263,17 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
     QString loadErrors;
     bool ambiguous = false;
     auto route = registry_.match(req, &values, &loadErrors, &ambiguous);
-    if (route)
-        return call(*route, values, req, s);
+    if (route) {
+        bool unlisted = false;
+        HttpResponse r = call(*route, values, req, s, Databases::Listed, &unlisted);
+        // a database appeared since the folder was listed, or the module used one the request
+        // does not name: once more with a fresh list, then with the module's own functions
+        if (unlisted)
+            r = call(*route, values, req, s, Databases::Relisted, &unlisted);
+        if (unlisted)
+            r = call(*route, values, req, s, Databases::AsWritten, &unlisted);
+        return r;
+    }
     if (ambiguous)
         return HttpResponse::text(500, loadErrors + QLatin1Char('\n'));
     bool found = false;
@@ -270,8 +285,10 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
     return HttpResponse::text(404, QStringLiteral("Service not found.\n"));
 }
 
-HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s)
+HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s,
+                                 Databases databases, bool* unlisted)
 {
+    *unlisted = false;
     // Every value goes into the query as an escaped literal: one protocol command, no bindings.
     QStringList args;
     const QList<QPair<QString, QString>> form = formFields(req);
@@ -359,7 +376,24 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                                      .arg(xqString(route.moduleUri), xqString(route.file));
     // A token in the text finds the job again when it has to be stopped.
     const QString token = QStringLiteral("vf-request-%1").arg(nextRequest_.fetch_add(1));
-    const QString callExpr = QStringLiteral("%1:%2(%3)").arg(prefix, route.localName, args.join(QStringLiteral(", ")));
+    QString callExpr = QStringLiteral("%1:%2(%3)").arg(prefix, route.localName, args.join(QStringLiteral(", ")));
+    QString access;
+    QStringList present;
+    const bool literal = !route.databaseAccess.isEmpty() && databases != Databases::AsWritten
+        && databaseFolder_.names(&present, databases == Databases::Relisted);
+    if (literal) {
+        const bool lists = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
+                                       [](const QString& d) { return d.contains(QLatin1String(":db-list(")); });
+        const QStringList names = requestDatabases(pathValues, present, lists);
+        for (const QString& d : route.databaseAccess)
+            access += literalDeclaration(d, names) + QLatin1Char('\n');
+        access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists);
+        // checked first, under the request's locks: a database created after the listing
+        callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
+                       .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);
+    } else {
+        access = route.databaseAccess.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
     // Errors as one line of attributes, so that the answer's first line is always the meta data.
     const QString errorElement = QStringLiteral(
         "element Q{urn:varnel:front}error { attribute code { $err:code }, "
@@ -367,7 +401,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         "attribute value { try { string-join($err:value ! string(.), ' ') } catch * { '' } }, "
         "attribute module { $err:module }, attribute line { $err:line-number }, attribute column { $err:column-number }, "
         "attribute description { $err:description } }");
-    QString text = QStringLiteral("(: %1 :)\n").arg(token) + prolog;
+    QString text = QStringLiteral("(: %1 :)\n").arg(token) + prolog + access;
     if (route.updating) {
         text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
     } else {
@@ -401,6 +435,10 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             }
             return HttpResponse::text(502, msg + QLatin1Char('\n'));
         }
+        if (literal && msg.contains(QStringLiteral("[vf:%1]").arg(QLatin1String(unlistedErrorLocal)))) {
+            *unlisted = true;
+            return {};
+        }
         if (bodyIsXml && msg.contains(QLatin1String("FODC0006")))
             return malformedBody(msg);
         return HttpResponse::text(500, msg + QLatin1Char('\n'));
@@ -413,6 +451,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (nl < 0 || !parseMeta(answer.left(nl), &meta))
             return HttpResponse::text(500, QStringLiteral("Unexpected answer from the database server.\n"));
         if (meta.isError) {
+            *unlisted = literal && meta.ns == QLatin1String(unlistedErrorNs) && meta.local == QLatin1String(unlistedErrorLocal);
             return errorResponse(meta, bodyIsXml);
         }
         r.body = answer.mid(nl + 1);
@@ -425,6 +464,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                 || startsWithElement(items[0].data, restNs, QStringLiteral("response")))) {
             parseMeta(items[0].data, &meta);
             if (meta.isError) {
+                *unlisted = literal && meta.ns == QLatin1String(unlistedErrorNs) && meta.local == QLatin1String(unlistedErrorLocal);
                 return errorResponse(meta, bodyIsXml);
             }
             first = 1;

@@ -5,6 +5,7 @@
 // Static files of the webapp folder are served when no route matches.
 #include "frontContext.h"
 #include "httpMessage.h"
+#include "literalDatabases.h"
 #include "restxqAccounts.h"
 #include "restxqRoutes.h"
 
@@ -22,7 +23,12 @@ private:
     // Loads the modules and sets up the accounts the functions run as, once.
     bool prepare(QString* error);
     HttpResponse route(const HttpRequest& req, PooledSession& s);
-    HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s);
+    // How a request names its databases: literally from the folder's names (as last listed, or
+    // listed again), or through the module's own functions (BaseX then locks every database).
+    enum class Databases { Listed, Relisted, AsWritten };
+    // *unlisted: the request needed a database it did not name literally (nothing was changed).
+    HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s,
+                      Databases databases, bool* unlisted);
     HttpResponse staticFile(const HttpRequest& req, bool* found);
     // Stops the server's job whose query text holds the token (a request over its time limit).
     void stopJob(const QString& token);
@@ -30,5 +36,6 @@ private:
     const FrontContext& ctx_;
     RestxqRegistry registry_;
     RestxqAccounts accounts_;
+    DatabaseFolder databaseFolder_;
     std::atomic<quint64> nextRequest_{1};
 };

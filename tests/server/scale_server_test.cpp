@@ -1,6 +1,7 @@
 // Dictionaries as they grow: a bulk load leaves usable indexes, prefix queries of the shipped
 // profiles keep using the text index after saves and find what starts-with finds, a dictionary's
-// parts are those its profile names, and reads are answered while an import runs.
+// parts are those its profile names, and reads are answered while an import runs and while
+// another dictionary's database is being written.
 #include "queryTemplates.h"
 #include "qstringPrinter.h"
 #include "testEnv.h"
@@ -210,6 +211,36 @@ TEST_F(ScaleTest, ReadsAreAnsweredWhileAnImportRuns)
     ASSERT_EQ(asAdmin("POST", "/vrn_optimize/bulk").status, 200);
     EXPECT_EQ(srv.request("GET", "/vrn_stats/bulk").text().trimmed(),
               "<change when=\"\">3000 entries (3000 entry, 0 entryFree), 0 examples</change>");
+}
+
+TEST_F(ScaleTest, RequestsOfOneDictionaryDoNotWaitForWritesToAnother)
+{
+    makeDict("rw");
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/rw/entry", batch("w", 0, 5, "w")).status, 200);
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/rw").status, 200);
+    makeDict("held");
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/held/entry", batch("h", 0, 2, "h")).status, 200);
+
+    // a write that holds the other dictionary's part for a few seconds
+    std::atomic<bool> holding{true};
+    std::thread writer([&] {
+        srv.adminQuery("db:add('held_1', <x/>, 'x.xml'), update:output(prof:sleep(6000))");
+        holding = false;
+    });
+    for (int i = 0; i < 100 && adminValue("count(jobs:list-details()[contains(., 'prof:sleep(6000)')])") != "1"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto read = srv.request("GET", "/vrn/rw/entry/w3", {}, edAutho);
+    const auto user = srv.request("GET", "/vrn_user/rw", {}, edAutho);
+    const auto lock = srv.request("POST", "/vrn_lock/rw__lcks/w3", {}, edAutho);
+    const bool answeredWhileHeld = holding;
+    writer.join();
+    EXPECT_EQ(read.status, 200) << read.text().toStdString();
+    EXPECT_TRUE(read.text().contains("xml:id=\"w3\""));
+    EXPECT_EQ(user.text(), "su");
+    EXPECT_EQ(lock.text(), "locked: w3 by ed");
+    EXPECT_TRUE(answeredWhileHeld);
+    // and the held dictionary is answered as usual afterwards
+    EXPECT_EQ(srv.request("GET", "/vrn/held/entry/h1", {}, edAutho).status, 200);
 }
 
 } // namespace

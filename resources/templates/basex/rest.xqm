@@ -70,6 +70,33 @@ declare function vrn:fail($status as xs:integer, $text as xs:string) as empty-se
 };
 
 (: ------------------------------------------------------------------------------------------ :)
+(: Database access                                                                             :)
+(: ------------------------------------------------------------------------------------------ :)
+
+(: Every read and write of a database goes through these functions. BaseX locks the databases a
+   query names literally and every database when a name is computed; varnel's own front replaces
+   these functions per request by versions that name the request's databases literally, so that
+   a request locks only its dictionary. Here they are the plain database functions. :)
+declare function vrn:db-list() as xs:string* { db:list() };
+declare function vrn:db-exists($db as xs:string) as xs:boolean { db:exists($db) };
+declare function vrn:db-open($db as xs:string) as document-node()* { collection($db) };
+declare function vrn:db-property($db as xs:string, $name as xs:string) as item()* { db:property($db, $name) };
+declare function vrn:db-attribute($db as xs:string, $values as xs:string*, $name as xs:string) as attribute()* {
+  db:attribute($db, $values, $name)
+};
+declare %updating function vrn:db-create($db as xs:string, $doc as node(), $path as xs:string, $options as map(*)) {
+  db:create($db, $doc, $path, $options)
+};
+declare %updating function vrn:db-add($db as xs:string, $doc as node(), $path as xs:string, $options as map(*)) {
+  db:add($db, $doc, $path, $options)
+};
+declare %updating function vrn:db-replace($db as xs:string, $path as xs:string, $doc as node(), $options as map(*)) {
+  db:replace($db, $path, $doc, $options)
+};
+declare %updating function vrn:db-delete($db as xs:string, $path as xs:string) { db:delete($db, $path) };
+declare %updating function vrn:db-optimize($db as xs:string, $options as map(*)) { db:optimize($db, true(), $options) };
+
+(: ------------------------------------------------------------------------------------------ :)
 (: Names                                                                                       :)
 (: ------------------------------------------------------------------------------------------ :)
 
@@ -113,7 +140,7 @@ declare function vrn:check-write-target($dict as xs:string, $verb as xs:string) 
 (:~ The profile's tableName element of a dictionary, if it has a profile. :)
 declare function vrn:table($dict as xs:string) as element()? {
   let $prof := $dict || '__prof'
-  return if (db:exists($prof)) then (collection($prof)//*:tableName)[1] else ()
+  return if (vrn:db-exists($prof)) then (vrn:db-open($prof)//*:tableName)[1] else ()
 };
 
 (:~ True when a database name matches the whole of a find-dbs pattern (false for a bad pattern). :)
@@ -130,10 +157,11 @@ declare function vrn:matches-pattern($name as xs:string, $pattern as xs:string) 
 declare function vrn:parts($dict as xs:string) as xs:string* {
   let $find := string(vrn:table($dict)/@find-dbs)
   let $re := '^' || replace($dict, '([.\-])', '\\$1') || '_(\d+)$'
+  let $all := vrn:db-list()
   return (
-    if (db:exists($dict)) then $dict else (),
+    if ($all = $dict) then $dict else (),
     if ($find = '') then () else
-      for $db in db:list()[matches(., $re)][vrn:matches-pattern(., $find)][not(db:exists(. || '__prof'))]
+      for $db in $all[matches(., $re)][vrn:matches-pattern(., $find)][not((. || '__prof') = $all)]
       order by xs:integer(replace($db, $re, '$1'))
       return $db
   )
@@ -164,8 +192,8 @@ declare function vrn:autho-parts($autho as xs:string*) as xs:string* {
 (:~ The user record matching the "autho" header for a dictionary, if any. :)
 declare function vrn:dict-user($autho as xs:string*, $dict as xs:string) as element(user)? {
   let $p := vrn:autho-parts($autho)
-  where count($p) = 2 and $p[1] != '' and matches($p[2], '^[0-9A-F]{64}$') and db:exists($vrn:USERS)
-  return (collection($vrn:USERS)//user[@dict = $dict][@name = $p[1]][@pw = $p[2]])[1]
+  where count($p) = 2 and $p[1] != '' and matches($p[2], '^[0-9A-F]{64}$') and vrn:db-exists($vrn:USERS)
+  return (vrn:db-open($vrn:USERS)//user[@dict = $dict][@name = $p[1]][@pw = $p[2]])[1]
 };
 
 (:~ True when the user record may use the dictionary (with type "su" when $su is set); else the
@@ -284,9 +312,9 @@ declare function vrn:record-dbs($dict as xs:string, $type as xs:string) as xs:st
 (:~ Elements of a database with an attribute of one of the values, through the attribute index
  : when the database has a current one. :)
 declare function vrn:with-attr($db as xs:string, $values as xs:string*, $name as xs:string) as element()* {
-  if (empty($values) or not(db:exists($db))) then ()
-  else if (db:property($db, 'attrindex')) then db:attribute($db, $values, $name)/parent::*
-  else collection($db)//*[@*[name() = $name] = $values]
+  if (empty($values) or not(vrn:db-exists($db))) then ()
+  else if (vrn:db-property($db, 'attrindex')) then vrn:db-attribute($db, $values, $name)/parent::*
+  else vrn:db-open($db)//*[@*[name() = $name] = $values]
 };
 
 (:~ Stored records with an id. :)
@@ -297,7 +325,7 @@ declare function vrn:find($dbs as xs:string*, $id as xs:string) as element()* {
 declare function vrn:find-record($dict as xs:string, $type as xs:string, $id as xs:string) as element()? {
   if ($type = 'header') then
     let $skel := vrn:base($dict) || '__skel'
-    return if (db:exists($skel)) then (collection($skel)//tei:teiHeader)[1] else ()
+    return if (vrn:db-exists($skel)) then (vrn:db-open($skel)//tei:teiHeader)[1] else ()
   else vrn:of-type(vrn:find(vrn:record-dbs($dict, $type), $id), $type)[1]
 };
 
@@ -324,13 +352,13 @@ declare %updating function vrn:keep-version($base as xs:string, $old as element(
   let $v := <version type="{ vrn:record-type($old) }" id="{ $id }" dt="{ $dt }" n="{ $n }" user="{ $user }">{ $old }</version>
   let $path := 'versions/' || $id || '/' || replace($dt, ':', '-') || '-' || random:uuid() || '.xml'
   return
-    if (db:exists($db)) then db:add($db, $v, $path, map { 'chop': false() })
-    else db:create($db, $v, $path, $vrn:DB-OPTIONS)
+    if (vrn:db-exists($db)) then vrn:db-add($db, $v, $path, map { 'chop': false() })
+    else vrn:db-create($db, $v, $path, $vrn:DB-OPTIONS)
 };
 
 (:~ Removes a stored record: its document when it is the document's root, else the node. :)
 declare %updating function vrn:remove($rec as element()) {
-  if ($rec is root($rec)/*) then db:delete(db:name($rec), db:path($rec)) else delete node $rec
+  if ($rec is root($rec)/*) then vrn:db-delete(db:name($rec), db:path($rec)) else delete node $rec
 };
 
 (: ------------------------------------------------------------------------------------------ :)
@@ -356,7 +384,7 @@ function vrn:get-record($dict as xs:string, $type as xs:string, $id as xs:string
 };
 
 declare function vrn:latest-version($histdb as xs:string, $id as xs:string, $dt as xs:string?) as element()? {
-  if (not(db:exists($histdb))) then ()
+  if (not(vrn:db-exists($histdb))) then ()
   else
     let $vs := vrn:with-attr($histdb, $id, 'id')[self::version][empty($dt) or @dt = $dt]
     return (for $v in $vs order by string($v/@dt), xs:integer(($v/@n, 0)[1]) return $v)[last()]/*
@@ -405,14 +433,14 @@ function vrn:create-record($dict as xs:string, $type as xs:string, $body as item
 (:~ Stores a record as its own document in a database, creating the database when needed. :)
 declare %updating function vrn:put-into($db as xs:string, $rec as element()) {
   let $path := $rec/@xml:id || '.xml'
-  return if (db:exists($db)) then db:replace($db, $path, document { $rec }, map { 'chop': false() })
-  else db:create($db, document { $rec }, $path, $vrn:DB-OPTIONS)
+  return if (vrn:db-exists($db)) then vrn:db-replace($db, $path, document { $rec }, map { 'chop': false() })
+  else vrn:db-create($db, document { $rec }, $path, $vrn:DB-OPTIONS)
 };
 
 (:~ The records stored in a database: document elements with xml:id, and the children with
  : xml:id of document elements without one (the record batches written by add-records). :)
 declare function vrn:records($db as xs:string) as element()* {
-  for $root in collection($db)/*
+  for $root in vrn:db-open($db)/*
   return if ($root/@xml:id) then $root else $root/*[@xml:id]
 };
 
@@ -420,7 +448,7 @@ declare function vrn:records($db as xs:string) as element()* {
  : bulk load does not walk every record of the part it fills. :)
 declare function vrn:record-count($db as xs:string) as xs:integer {
   sum(
-    for $root in collection($db)/*
+    for $root in vrn:db-open($db)/*
     return
       if ($root/@xml:id) then 1
       else if ($root/@n castable as xs:integer) then xs:integer($root/@n)
@@ -445,8 +473,8 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
   return
     if (empty($recs)) then ()
     else if ($find = '' or $parts = $dict) then
-      if (db:exists($dict)) then vrn:add-batch($dict, $recs)
-      else db:create($dict, vrn:batch($recs), vrn:batch-path(), $options)
+      if (vrn:db-exists($dict)) then vrn:add-batch($dict, $recs)
+      else vrn:db-create($dict, vrn:batch($recs), vrn:batch-path(), $options)
     else
       let $split := vrn:split-every($dict)
       let $last := $parts[last()]
@@ -459,12 +487,12 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
       return
         if (exists($new[not(vrn:matches-pattern(., $find))])) then
           vrn:fail(400, 'the profile''s find-dbs (' || $find || ') does not name the new part ' || $new[1])
-        else if (exists($new[db:exists(.)])) then
-          vrn:fail(409, 'the new part ' || $new[db:exists(.)][1] || ' exists and is not part of ' || $dict)
+        else if (exists($new[vrn:db-exists(.)])) then
+          vrn:fail(409, 'the new part ' || $new[vrn:db-exists(.)][1] || ' exists and is not part of ' || $dict)
         else (
           if (exists($first)) then vrn:add-batch($last, $first) else (),
           for $name at $i in $new
-          return db:create($name, vrn:batch(subsequence($rest, ($i - 1) * $split + 1, $split)), vrn:batch-path(), $options)
+          return vrn:db-create($name, vrn:batch(subsequence($rest, ($i - 1) * $split + 1, $split)), vrn:batch-path(), $options)
         )
 };
 
@@ -477,7 +505,7 @@ declare function vrn:batch-path() as xs:string {
 };
 
 declare %updating function vrn:add-batch($db as xs:string, $recs as element()*) {
-  db:add($db, vrn:batch($recs), vrn:batch-path(), map { 'chop': false() })
+  vrn:db-add($db, vrn:batch($recs), vrn:batch-path(), map { 'chop': false() })
 };
 
 (:~ Replaces a record (or creates it when it does not exist yet); the previous version goes to
@@ -517,7 +545,7 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
         else if ($changed) then vrn:fail(409, 'changed by ' || ($last/@user, '?')[1] || ' at ' || ($last/@dt, '?')[1])
         else if ($old) then (
           vrn:keep-version($base, $old, $u/@name),
-          if ($old is root($old)/*) then db:replace(db:name($old), db:path($old), document { $rec }, map { 'chop': false() })
+          if ($old is root($old)/*) then vrn:db-replace(db:name($old), db:path($old), document { $rec }, map { 'chop': false() })
           else replace node $old with $rec
         )
         else if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
@@ -527,17 +555,17 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
 
 declare %updating function vrn:put-header($base as xs:string, $rec as element(), $u as element(user)) {
   let $db := $base || '__skel'
-  let $old := if (db:exists($db)) then (collection($db)//tei:teiHeader)[1] else ()
+  let $old := if (vrn:db-exists($db)) then (vrn:db-open($db)//tei:teiHeader)[1] else ()
   return
     if (not($rec/self::tei:teiHeader)) then vrn:fail(400, 'the header must be a TEI teiHeader element')
     else if ($old) then (vrn:keep-version($base, $old, $u/@name), replace node $old with $rec)
-    else if (db:exists($db) and exists(collection($db)/*)) then insert node $rec as first into (collection($db)/*)[1]
+    else if (vrn:db-exists($db) and exists(vrn:db-open($db)/*)) then insert node $rec as first into (vrn:db-open($db)/*)[1]
     else vrn:put-into-path($db, <TEI xmlns="http://www.tei-c.org/ns/1.0">{ $rec }</TEI>, $base || '.xml')
 };
 
 declare %updating function vrn:put-into-path($db as xs:string, $doc as element(), $path as xs:string) {
-  if (db:exists($db)) then db:replace($db, $path, $doc, map { 'chop': false() })
-  else db:create($db, $doc, $path, $vrn:DB-OPTIONS)
+  if (vrn:db-exists($db)) then vrn:db-replace($db, $path, $doc, map { 'chop': false() })
+  else vrn:db-create($db, $doc, $path, $vrn:DB-OPTIONS)
 };
 
 (:~ Deletes a record after keeping it as a version. :)
@@ -576,7 +604,7 @@ function vrn:versions($dict as xs:string, $id as xs:string, $autho as xs:string*
   where vrn:granted($u, $base, false())
   let $db := $base || '__hist'
   return <results>{
-    if (db:exists($db)) then
+    if (vrn:db-exists($db)) then
       for $v in vrn:with-attr($db, $id, 'id')[self::version]
       order by string($v/@dt), xs:integer(($v/@n, 0)[1])
       return <result type="{ $v/@type }" id="{ $v/@id }" dt="{ $v/@dt }" n="{ $v/@n }" user="{ $v/@user }"/>
@@ -621,10 +649,10 @@ function vrn:lock($lockdb as xs:string, $id as xs:string, $body as item()*, $aut
   return
     if ($other) then update:output(vrn:text(200, 'id is locked by ' || $other/@user || ' since ' || $other/@dt))
     else (
-      if (not(db:exists($db))) then db:create($db, <locks>{ $lock }</locks>, 'locks.xml', $vrn:DB-OPTIONS)
+      if (not(vrn:db-exists($db))) then vrn:db-create($db, <locks>{ $lock }</locks>, 'locks.xml', $vrn:DB-OPTIONS)
       else if ($mine) then (replace node $mine[1] with $lock, delete node $mine[position() > 1])
-      else if (exists(collection($db)/*)) then insert node $lock into (collection($db)/*)[1]
-      else db:add($db, <locks>{ $lock }</locks>, 'locks.xml'),
+      else if (exists(vrn:db-open($db)/*)) then insert node $lock into (vrn:db-open($db)/*)[1]
+      else vrn:db-add($db, <locks>{ $lock }</locks>, 'locks.xml', map { }),
       update:output(vrn:text(200, 'locked: ' || $id || ' by ' || $user))
     )
 };
@@ -696,7 +724,7 @@ function vrn:add-user($body as item()*, $authorization as xs:string*) {
   let $type := normalize-space($e/@type)
   let $pw := upper-case(normalize-space($e/@pw))
   let $user := <user name="{ $name }" dict="{ $dict }" type="{ $type }" pw="{ $pw }" dt="{ vrn:now() }"/>
-  let $old := if (db:exists($vrn:USERS)) then collection($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
+  let $old := if (vrn:db-exists($vrn:USERS)) then vrn:db-open($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
   return
     if (not($e/self::user)) then vrn:fail(400, 'body must be a user element')
     else if ($name = '' or contains($name, ':')) then vrn:fail(400, 'invalid user name')
@@ -704,9 +732,9 @@ function vrn:add-user($body as item()*, $authorization as xs:string*) {
     else if (not($type = ('', 'su'))) then vrn:fail(400, 'type must be empty or "su"')
     else if (not(matches($pw, '^[0-9A-F]{64}$'))) then vrn:fail(400, 'pw must be a SHA-256 hash (64 hex digits)')
     else (
-      if (not(db:exists($vrn:USERS))) then db:create($vrn:USERS, <users>{ $user }</users>, 'users.xml')
+      if (not(vrn:db-exists($vrn:USERS))) then vrn:db-create($vrn:USERS, <users>{ $user }</users>, 'users.xml', map { })
       else if ($old) then (replace node $old[1] with $user, delete node $old[position() > 1])
-      else insert node $user into (collection($vrn:USERS)/users)[1],
+      else insert node $user into (vrn:db-open($vrn:USERS)/users)[1],
       update:output(vrn:text(if ($old) then 200 else 201,
         (if ($old) then 'user changed: ' else 'user created: ') || $name || ' for ' || $dict))
     )
@@ -723,8 +751,8 @@ function vrn:list-users($dict as xs:string, $authorization as xs:string*) {
   where $a
   let $d := vrn:base($dict)
   return <users dict="{ $d }">{
-    if (db:exists($vrn:USERS)) then
-      for $u in collection($vrn:USERS)//user[@dict = $d]
+    if (vrn:db-exists($vrn:USERS)) then
+      for $u in vrn:db-open($vrn:USERS)//user[@dict = $d]
       order by string($u/@name)
       return <user name="{ $u/@name }" type="{ $u/@type }" dt="{ $u/@dt }"/>
     else ()
@@ -740,7 +768,7 @@ declare
 function vrn:delete-user($dict as xs:string, $name as xs:string, $authorization as xs:string*) {
   let $a := vrn:admin-granted($authorization)
   where $a
-  let $old := if (db:exists($vrn:USERS)) then collection($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
+  let $old := if (vrn:db-exists($vrn:USERS)) then vrn:db-open($vrn:USERS)//user[@name = $name][@dict = $dict] else ()
   return
     if (empty($old)) then vrn:fail(404, 'no user ' || $name || ' for ' || $dict)
     else (delete node $old, update:output(vrn:text(200, 'user deleted: ' || $name)))
@@ -1008,8 +1036,8 @@ declare
   %output:method('text')
 function vrn:validate($body as item()*, $autho as xs:string*) {
   let $p := vrn:autho-parts($autho)
-  let $known := count($p) = 2 and db:exists($vrn:USERS) and
-                exists(collection($vrn:USERS)//user[@name = $p[1]][@pw = $p[2]])
+  let $known := count($p) = 2 and vrn:db-exists($vrn:USERS) and
+                exists(vrn:db-open($vrn:USERS)//user[@name = $p[1]][@pw = $p[2]])
   return
     if (not($known)) then vrn:fail(401, 'denied: no valid autho')
     else
@@ -1067,13 +1095,13 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
  : is current, else in one pass over the database's ids. :)
 declare function vrn:taken-ids($db as xs:string, $ids as map(*)) as xs:string* {
   if (map:size($ids) = 0) then ()
-  else if (db:property($db, 'attrindex')) then db:attribute($db, map:keys($ids), 'xml:id') ! string()
-  else collection($db)//@xml:id[map:contains($ids, string(.))] ! string()
+  else if (vrn:db-property($db, 'attrindex')) then vrn:db-attribute($db, map:keys($ids), 'xml:id') ! string()
+  else vrn:db-open($db)//@xml:id[map:contains($ids, string(.))] ! string()
 };
 
 (:~ Whether an entry database has all its indexes current and keeps them current on updates. :)
 declare function vrn:indexed($db as xs:string) as xs:boolean {
-  every $p in ('updindex', 'textindex', 'attrindex', 'ftindex') satisfies db:property($db, $p)
+  every $p in ('updindex', 'textindex', 'attrindex', 'ftindex') satisfies vrn:db-property($db, $p)
 };
 
 (:~ Ends a bulk load: rebuilds the indexes of the dictionary's entry databases that lack one
@@ -1089,7 +1117,7 @@ function vrn:optimize($dict as xs:string, $authorization as xs:string*) {
   let $parts := vrn:parts(vrn:check-name($dict))
   let $stale := $parts[not(vrn:indexed(.))]
   return (
-    for $p in $stale return db:optimize($p, true(), map:remove($vrn:DB-OPTIONS, 'chop')),
+    for $p in $stale return vrn:db-optimize($p, map:remove($vrn:DB-OPTIONS, 'chop')),
     update:output(vrn:text(200, 'optimized: ' || string-join($stale, ', ')))
   )
 };
@@ -1102,7 +1130,7 @@ declare function vrn:counts($dict as xs:string) as map(*) {
   let $parts := vrn:parts($dict)
   let $recs := for $p in $parts return vrn:records($p)
   (: a dictionary kept as one TEI document in a database named D :)
-  let $nested := for $p in $parts[. = $dict] return collection($p)/*[not(@xml:id)]//*[@xml:id][not(parent::records)]
+  let $nested := for $p in $parts[. = $dict] return vrn:db-open($p)/*[not(@xml:id)]//*[@xml:id][not(parent::records)]
   let $all := ($recs, $nested[local-name() = ('entry', 'entryFree', 'cit')])
   return map {
     'entry': count($all[local-name() = 'entry']),

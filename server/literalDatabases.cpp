@@ -1,0 +1,201 @@
+#include "literalDatabases.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString companionRe = QStringLiteral("__(hist|lcks|prof|skel)$");
+
+QString literal(const QString& s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString sequence(const QStringList& names)
+{
+    QStringList lits;
+    for (const QString& n : names)
+        lits << literal(n);
+    return QLatin1Char('(') + lits.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool isDatabaseName(const QString& v)
+{
+    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_.\\-]+$"));
+    return !v.startsWith(QLatin1Char('.')) && re.match(v).hasMatch();
+}
+
+// D and its companions (with parts: D_<n> and their profiles too); the same expression serves
+// in XQuery.
+QString familyPattern(const QString& base, bool withParts = true)
+{
+    QString escaped;
+    for (const QChar c : base) {
+        if (c == QLatin1Char('.') || c == QLatin1Char('-'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return withParts ? QStringLiteral("^%1(_\\d+)?(__(hist|lcks|prof|skel))?$").arg(escaped)
+                     : QStringLiteral("^%1(__(hist|lcks|prof|skel))?$").arg(escaped);
+}
+
+// declare [%updating] function NAME($db as …, …) [as TYPE] { BODY }; types hold no braces, so
+// the body runs from the first "{" to the last "}".
+const QRegularExpression& declarationRe()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(declare\\s+(?:%updating\\s+)?function\\s+[\\w.\\-]+:db-[\\w\\-]+\\s*\\((\\s*\\)|\\s*(\\$[\\w\\-]+))?[^{]*)"
+                       "\\{(.*)\\}\\s*;\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+} // namespace
+
+bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix)
+{
+    static const QRegularExpression nameRe(QStringLiteral("^\\s*declare\\s+(?:%updating\\s+)?function\\s+([\\w.\\-]+):db-"));
+    const auto m = nameRe.match(declarationText);
+    return m.hasMatch() && m.captured(1) == modulePrefix;
+}
+
+QStringList requestBases(const QStringList& pathValues, const QStringList& present)
+{
+    static const QRegularExpression companion(companionRe);
+    QStringList bases;
+    for (const QString& v : pathValues) {
+        if (!isDatabaseName(v))
+            continue;
+        QString base = v;
+        base.remove(companion);
+        if (base.isEmpty() || base.startsWith(QLatin1String("vrn__")) || bases.contains(base))
+            continue;
+        const QRegularExpression family(familyPattern(base));
+        if (std::any_of(present.begin(), present.end(), [&](const QString& p) { return family.match(p).hasMatch(); }))
+            bases << base;
+    }
+    return bases;
+}
+
+QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, bool withParts)
+{
+    QStringList names{QStringLiteral("vrn__users")};
+    auto add = [&](const QString& n) {
+        if (!names.contains(n))
+            names << n;
+    };
+    for (const QString& p : present)
+        if (p.startsWith(QLatin1String("vrn__")))
+            add(p);
+    for (const QString& base : requestBases(pathValues, present)) {
+        add(base);
+        for (const char* c : {"__prof", "__hist", "__lcks", "__skel"})
+            add(base + QLatin1String(c));
+        const QRegularExpression family(familyPattern(base));
+        const QRegularExpression part(QStringLiteral("^%1_(\\d+)$").arg(QRegularExpression::escape(base)));
+        qint64 last = 0;
+        if (!withParts)
+            continue;
+        for (const QString& p : present) {
+            if (!family.match(p).hasMatch())
+                continue;
+            add(p);
+            if (const auto m = part.match(p); m.hasMatch())
+                last = std::max(last, m.captured(1).toLongLong());
+        }
+        // the parts a write may create next
+        add(QStringLiteral("%1_%2").arg(base).arg(last + 1));
+        add(QStringLiteral("%1_%2").arg(base).arg(last + 2));
+    }
+    return names;
+}
+
+QString literalDeclaration(const QString& declarationText, const QStringList& names)
+{
+    const auto m = declarationRe().match(declarationText);
+    if (!m.hasMatch())
+        return {};
+    const QString head = m.captured(1), firstParam = m.captured(3), body = m.captured(4).trimmed();
+    const bool noParams = m.captured(2).trimmed() == QLatin1String(")");
+    const QString unlisted = QStringLiteral("error(QName('%1', 'vf:%2'), 'database not named by the request: ' || $db)")
+                                 .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal));
+    const QString present = QStringLiteral("$Q{%1}present").arg(QLatin1String(unlistedErrorNs));
+    // The list and the existence of databases come from the folder's names read in the query:
+    // no database is opened for them.
+    if (noParams)
+        return body == QLatin1String("db:list()") ? QStringLiteral("%1{ %2[. = %3] };").arg(head, present, sequence(names)) : QString();
+    if (firstParam != QLatin1String("$db"))
+        return {};
+    if (body == QLatin1String("db:exists($db)"))
+        return QStringLiteral("%1{ if ($db = %2) then $db = %3 else %4 };").arg(head, sequence(names), present, unlisted);
+    // Every other function becomes a switch with a literal call per name. The whole database is
+    // opened with a root path known only when the query runs: with a literal path, compiling the
+    // function would open every database of the list.
+    const bool whole = body == QLatin1String("collection($db)") || body == QLatin1String("db:open($db)");
+    static const QRegularExpression dbRef(QStringLiteral("\\$db(?![\\w.\\-])"));
+    QString out = head + QStringLiteral("{ switch ($db) ");
+    for (const QString& n : names) {
+        QString b = body;
+        if (whole)
+            b = QStringLiteral("db:open(%1, $Q{%2}root)").arg(literal(n), QLatin1String(unlistedErrorNs));
+        else
+            b.replace(dbRef, literal(n));
+        out += QStringLiteral("case %1 return %2 ").arg(literal(n), b);
+    }
+    return out + QStringLiteral("default return %1 };").arg(unlisted);
+}
+
+QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts)
+{
+    QStringList patterns;
+    for (const QString& b : bases)
+        patterns << familyPattern(b, withParts);
+    const QString test = patterns.isEmpty()
+        ? QStringLiteral("false()")
+        : QStringLiteral("exists($Q{%1}present[matches(., %2)][not(. = %3)])")
+              .arg(QLatin1String(unlistedErrorNs), literal(patterns.join(QLatin1Char('|'))), sequence(names));
+    return QStringLiteral("declare variable $Q{%1}present := file:list(%3)[ends-with(., '/')] ! replace(., '/$', '');\n"
+                          "declare variable $Q{%1}root := if (random:double() >= 0) then '' else '/';\n"
+                          "declare function Q{%1}%2() as xs:boolean { %4 };\n")
+        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), literal(dbPath + QLatin1Char('/')), test);
+}
+
+void DatabaseFolder::setPath(const QString& path)
+{
+    QMutexLocker lock(&mutex_);
+    path_ = path;
+    modified_ = {};
+    names_.clear();
+}
+
+QString DatabaseFolder::path() const
+{
+    QMutexLocker lock(&mutex_);
+    return path_;
+}
+
+bool DatabaseFolder::names(QStringList* out, bool forceRefresh)
+{
+    QMutexLocker lock(&mutex_);
+    if (path_.isEmpty())
+        return false;
+    const QFileInfo fi(path_);
+    if (!fi.isDir() || !fi.isReadable())
+        return false;
+    const QDateTime modified = fi.lastModified();
+    if (forceRefresh || !modified_.isValid() || modified != modified_) {
+        names_ = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        modified_ = modified;
+    }
+    *out = names_;
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Database access functions of a module rewritten for one request so that they name the
+// request's databases literally: BaseX locks every database for a query that computes a database
+// name, and only the named ones for literal names. A module routes its database access through
+// functions named PREFIX:db-… whose first parameter is $db (PREFIX:db-list() lists the
+// databases); those are the ones rewritten here.
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+// The error a rewritten function raises for a database the request did not name; the front then
+// runs the request again with the module's own functions.
+inline constexpr const char* unlistedErrorNs = "urn:varnel:front";
+inline constexpr const char* unlistedErrorLocal = "unlisted";
+
+// Whether a declaration is a database access function of the module (PREFIX:db-…).
+bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix);
+
+// The dictionaries a request names: the path values that are database names, without a
+// __hist/__lcks/__prof/__skel ending, of which some database exists (present: the folder's names).
+QStringList requestBases(const QStringList& pathValues, const QStringList& present);
+
+// The databases a request may use: each of its dictionaries with its companions, and the
+// server's own vrn__ databases; withParts (for code that lists the databases, the only way it
+// finds parts) adds the present parts D_<n> (and their profiles) and the next two part numbers.
+// Compiling a query opens every database it names that exists, so the list stays short.
+QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, bool withParts);
+
+// The declaration rewritten to name the databases literally (a switch with a call per name);
+// PREFIX:db-list() and PREFIX:db-exists() answer from the folder's names read in the query.
+// Empty when the declaration has an unexpected form.
+QString literalDeclaration(const QString& declarationText, const QStringList& names);
+
+// What the rewritten declarations need: the folder's names read in the query, and a function
+// Q{urn:varnel:front}unlisted() that is true when a database of one of the bases exists that is
+// not among the names (created after the front listed the folder); withParts as for the names.
+QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts);
+
+// The names of the database folder, listed again when the folder changed.
+class DatabaseFolder {
+public:
+    void setPath(const QString& path);
+    QString path() const;
+    // False when the folder cannot be read (then nothing is rewritten).
+    bool names(QStringList* out, bool forceRefresh = false);
+
+private:
+    mutable QMutex mutex_;
+    QString path_;
+    QDateTime modified_;
+    QStringList names_;
+};
