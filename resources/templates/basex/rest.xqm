@@ -1059,8 +1059,9 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
  : Loads <entries> of records of one type (entry, entryFree or cit) into the dictionary's entry
  : databases D_1, D_2, ..., each holding at most the profile's split-every records
  : (administrator only). Records without xml:id or with a taken id are skipped and reported.
- : Parts created here keep no indexes current while the load goes on: a load ends with
- : vrn_optimize, which rebuilds them.
+ : Parts created here keep no indexes current while the load goes on: a part gets its indexes
+ : once the load has moved on to the next one, and a load ends with vrn_optimize, which rebuilds
+ : those of the last part.
  :)
 declare
   %updating
@@ -1076,8 +1077,12 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
   let $with-id := $all[local-name() = $type][@xml:id castable as xs:NCName]
   (: the first record of each id in the request :)
   let $first := map:merge($with-id ! map:entry(string(@xml:id), .), map { 'duplicates': 'use-first' })
+  let $parts := vrn:parts($d)
   let $taken := map:merge(
-    for $db in vrn:parts($d) return vrn:taken-ids($db, $first) ! map:entry(., true()))
+    for $db in $parts return vrn:taken-ids($db, $first) ! map:entry(., true()))
+  (: parts the load has filled get their indexes now, so that later batches look ids up there
+     instead of reading every id of every part :)
+  let $filled := $parts[position() < last()][not(vrn:indexed(.))]
   let $new := $with-id[let $id := string(@xml:id) return not(map:contains($taken, $id)) and $first($id) is .]
   let $skipped := count($all) - count($new)
   return
@@ -1086,6 +1091,7 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
     else if (local-name($root) != 'entries') then vrn:fail(400, 'body must be an entries element')
     else (
       vrn:add-records($d, $new, $vrn:LOAD-OPTIONS),
+      for $p in $filled return vrn:db-optimize($p, map:remove($vrn:DB-OPTIONS, 'chop')),
       update:output(vrn:text(200, 'loaded ' || count($new) || ' ' || $type || ' records into ' || $d ||
         (if ($skipped > 0) then '; skipped ' || $skipped || ' (wrong type, no xml:id or id taken)' else '')))
     )
