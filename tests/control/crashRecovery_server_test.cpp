@@ -16,7 +16,7 @@ namespace {
 
 // The steps, as a user at the keyboard takes them. $1 varnel, $2 password, $3 record id,
 // $4 screenshot folder (may be empty).
-const char* kScript = R"(
+const char* kScript = R"SH(
 set -u
 VARNEL=$1 PW=$2 ID=$3 SHOTS=$4
 PID=
@@ -26,34 +26,62 @@ login() {
   "$VARNEL" > /dev/null 2>&1 &
   PID=$!
   C=$(win '^varnel$') || exit 11
-  xdotool windowfocus --sync "$C"; sleep 0.5
-  xdotool type --delay 15 "$PW"; xdotool key Return
+  # A loaded display may drop a typed key: a wrong password closes the editor with a "Message",
+  # which is answered, and the password typed again.
+  for try in 1 2 3; do
+    xdotool windowfocus --sync "$C"; sleep 1
+    xdotool type --delay 40 "$PW"; xdotool key Return
+    for i in $(seq 60); do
+      M=$(xdotool search --onlyvisible --name '^Message$' | head -1)
+      if [ -n "$M" ]; then xdotool windowfocus --sync "$M"; xdotool key Return; sleep 1; break; fi
+      E=$(xdotool search --onlyvisible --name '^Editor 1' | head -1)
+      if [ -n "$E" ]; then
+        sleep 2
+        [ -z "$(xdotool search --onlyvisible --name '^Message$' | head -1)" ] \
+          && xdotool getwindowname "$E" > /dev/null 2>&1 && return 0
+      fi
+      sleep 0.5
+    done
+  done
+  exit 16
 }
 login
 E=$(win '^Editor 1') || exit 12
-xdotool getwindowgeometry $E; xdotool getwindowname $E
-[ -n "$SHOTS" ] && import -window root "$SHOTS/first_editor.png"
 xdotool windowfocus --sync "$E"; sleep 0.5
-xdotool type --delay 15 "sid: $ID"; xdotool key Return; sleep 1.5
+xdotool type --delay 40 "sid: $ID"; xdotool key Return; sleep 3
 xdotool windowfocus --sync "$E"; sleep 0.3   # the entry viewer may have come up in front
 # before the closing tag on the line above the empty last one: text of the entry, wherever the
 # narrow window wraps its lines
-xdotool key ctrl+End; sleep 0.2; xdotool key Up; sleep 0.2; xdotool key Home; sleep 0.2; xdotool type --delay 15 "crash-kept"
-sleep 2.5
+xdotool key ctrl+End; sleep 0.2; xdotool key Up; sleep 0.2; xdotool key Home; sleep 0.2; xdotool type --delay 40 "crash-kept"
+# killed only once the text is kept aside (a loaded machine may take a while)
+kept() {  # the recovery file holds its text in base64
+  for f in "$TMPDIR"/dicttemp/recovery/*.xml; do
+    [ -f "$f" ] && tr -d '\n' < "$f" | sed 's/^.*<recovery[^>]*>//; s/<\/recovery>.*$//' | base64 -d 2>/dev/null \
+      | grep -q crash-kept && return 0
+  done
+  return 1
+}
+for i in $(seq 60); do kept && break; sleep 0.5; done
+[ -n "$SHOTS" ] && import -window root "$SHOTS/before_kill.png"
+kept || { ls -l "$TMPDIR"/dicttemp/recovery; exit 15; }
 kill -9 $PID; wait $PID 2>/dev/null
 login
 Q=$(win '^Confirm$') || exit 13
-xdotool getwindowgeometry $Q; xdotool getwindowname $Q; sleep 1.5
+sleep 1.5
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_question.png"
 xdotool windowfocus --sync "$Q"; xdotool key alt+y; sleep 1.5
 E=$(win '^Editor 1') || exit 14
-xdotool getwindowgeometry $E; xdotool getwindowname $E; sleep 1
+sleep 1
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_editor.png"
 xdotool windowfocus --sync "$E"; sleep 0.3
-xdotool key ctrl+s; sleep 2
+# saved: the text kept aside goes (the key is pressed again if the display dropped it)
+for try in 1 2; do
+  xdotool key ctrl+s
+  for i in $(seq 20); do [ -z "$(ls -A "$TMPDIR"/dicttemp/recovery)" ] && break 2; sleep 0.5; done
+done
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_saved.png"
 exit 0
-)";
+)SH";
 
 } // namespace
 
