@@ -72,6 +72,13 @@ QWidget* page(const QString& name, QVBoxLayout*& v)
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Editor window n (1 to 6) of the control window, or nullptr.
+TfrEditor* editorInSlot(int n)
+{
+    EditorHost* host = editorHost();
+    return host ? host->getEditor(n - 1) : nullptr;
+}
+
 } // namespace
 
 EditorCommands::EditorCommands(TfrEditor* editor) : QObject(editor), ed_(editor)
@@ -842,8 +849,7 @@ void EditorCommands::goToQuery() { ed_->edQuery->setFocus(); }
 
 bool EditorCommands::goToEditor(int n, bool focusQuery)
 {
-    EditorHost* host = editorHost();
-    TfrEditor* other = host ? host->getEditor(n - 1) : nullptr;
+    TfrEditor* other = editorInSlot(n);
     if (!other)
         return false;
     other->show();
@@ -870,8 +876,7 @@ void EditorCommands::refreshListItem(const QString& oldId, const QString& text)
 
 bool EditorCommands::queryInEditor(int n, const QString& prefix, const QString& value)
 {
-    EditorHost* host = editorHost();
-    TfrEditor* other = host ? host->getEditor(n - 1) : nullptr;
+    TfrEditor* other = editorInSlot(n);
     if (!other)
         return false;
     other->cbPrefix->setCurrentText(prefix);
@@ -882,8 +887,7 @@ bool EditorCommands::queryInEditor(int n, const QString& prefix, const QString& 
 
 bool EditorCommands::editorText(int n, QString& text) const
 {
-    EditorHost* host = editorHost();
-    TfrEditor* other = host ? host->getEditor(n - 1) : nullptr;
+    TfrEditor* other = editorInSlot(n);
     if (!other)
         return false;
     text = other->getActText();
@@ -892,8 +896,7 @@ bool EditorCommands::editorText(int n, QString& text) const
 
 bool EditorCommands::setEditorText(int n, const QString& text)
 {
-    EditorHost* host = editorHost();
-    TfrEditor* other = host ? host->getEditor(n - 1) : nullptr;
+    TfrEditor* other = editorInSlot(n);
     if (!other || other->isReadOnly())
         return false;
     other->setActText(text);

@@ -6,7 +6,9 @@
 #include "fileutil.h"
 #include "uniEditor.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -379,6 +381,13 @@ TEST_F(EditorWindow, transcriberLineAndQueryMemoAndRecordingPanel)
     QTest::keyClick(c->transcriber, Qt::Key_B, Qt::AltModifier);  // browseEntry never from there
     EXPECT_TRUE(scriptedUi().messages.isEmpty());
 
+    // Ctrl with the wheel changes the font size of the entry text
+    const int size = ed->smXML->font().pointSize();
+    QWheelEvent up(QPointF(5, 5), ed->smXML->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ed->smXML->viewport(), &up);
+    EXPECT_EQ(ed->smXML->font().pointSize(), size + 1);
+
     // the query memo types translated while translation is switched on
     ed->smKeyTranslations->setPlainText("k=\xda\xa9");
     ed->toggleQueryControlType();
@@ -411,4 +420,35 @@ TEST_F(EditorWindow, transcriberLineAndQueryMemoAndRecordingPanel)
     EXPECT_FALSE(ed->findChild<QPushButton*>("btStop")->isEnabled());
     scriptedUi().choices.enqueue(ui::Answer::No);
     ed->initEditor();
+}
+
+TEST_F(EditorWindow, actionsBetweenEditorWindows)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ed->commands()->smKeys->setPlainText("ALT+N=navigWithID2Editor\nALT+C=copySenseFronEditor2Editor(1,2)\nALT+Q=goToQuickQuery");
+    caretAfter(ed, "target=\"#ex_ab_01\"");
+    QTest::keyClick(ed->smXML, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Could not find sec. editor"});
+    ed->smXML->setCursorPosition(0, 0);
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Could not extract id"});
+
+    TfrEditor* second = open(1);
+    query(second, "sid: asman_003");
+    ASSERT_TRUE(second->getActText().contains("<sense"));
+    QTest::keyClick(ed->smXML, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(second->getActText().contains("ab_001_s1")) << second->getActText().toStdString();
+    EXPECT_TRUE(second->hasUnsavedChanges());
+    scriptedUi().choices.enqueue(ui::Answer::No);
+    caretAfter(ed, "target=\"#ex_ab_01\"");
+    scriptedUi().reset();
+    scriptedUi().choices.enqueue(ui::Answer::No);
+    QTest::keyClick(ed->smXML, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(second->edQuery->text(), "ex_ab_01");
+    // a window that does not exist yet says so
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"goToQuickQuery: not available yet"});
 }

@@ -176,18 +176,11 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     case Action::replaceStringInEntry:
         rewrite(replaceStringInEntry(current(), args));
         break;
-    case Action::replaceStringInLine: {
-        const int l = h.caretLine();
-        const QString line = h.lineText(l);
-        const QString t = replaceStringInLine(line, args);
-        if (t != line)
-            h.setLineText(l, t);
-        break;
-    }
+    case Action::replaceStringInLine:
     case Action::replaceElementInLine: {
         const int l = h.caretLine();
         const QString line = h.lineText(l);
-        const QString t = replaceElement(line, args);
+        const QString t = action == Action::replaceStringInLine ? replaceStringInLine(line, args) : replaceElement(line, args);
         if (t != line)
             h.setLineText(l, t);
         break;
