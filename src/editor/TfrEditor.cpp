@@ -1285,6 +1285,7 @@ bool TfrEditor::saveActRecord()
         return false;
     applyHttpSettings();
     const QString before = text;
+    commands_->addCreateRecord(text);
     addStatus(cbAutoStatus->isChecked(), profile.respString, text, cbStatus->currentText(), userId(),
               NormalizedToday(), editorType() == 0);
     if (text != before) {

@@ -72,6 +72,11 @@ QWidget* page(const QString& name, QVBoxLayout*& v)
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+const QString createTemplate = QStringLiteral("<fs type=\"create\"><f name=\"who\"><symbol value=\"{who}\"/></f>"
+                                              "<f name=\"when\"><symbol value=\"{date}\"/></f></fs>");
+
+QString userName() { return editorHost() ? editorHost()->userId() : QString(); }
+
 // Editor window n (1 to 6) of the control window, or nullptr.
 TfrEditor* editorInSlot(int n)
 {
@@ -647,6 +652,20 @@ void EditorCommands::insertEntryTemplate(const QString& name)
     insertTextTemplateInEditor(unfoldEmptyTags(getTemplateFromName(smEntryTemplates->toPlainText(), name), QString()));
 }
 
+QString EditorCommands::createStatus() const
+{
+    const QString status = ed_->cbAutoStatus->isChecked() ? ed_->cbStatus->currentText() : statusNone;
+    // The create record is written whatever the status; "(status)" is the one without a value.
+    return status.trimmed().isEmpty() || status == statusNone ? statusWithoutValue : status;
+}
+
+void EditorCommands::addCreateRecord(QString& text) const
+{
+    if (ed_->sbID->text().trimmed() != QStringLiteral("tempID") || sbCreate->text().isEmpty())
+        return;
+    addStatus(true, createTemplate, text, createStatus(), userName(), NormalizedToday(), ed_->editorType() == 0);
+}
+
 void EditorCommands::insertTextTemplateInEditor(const QString& templ)
 {
     if (templ.trimmed().isEmpty())
@@ -659,10 +678,7 @@ void EditorCommands::insertTextTemplateInEditor(const QString& templ)
     ed_->unLockLastRecord();
     if (!loadTemplateFile(ensureAmp(templ)))
         return;
-    sbCreate->setText(changeRecord(QStringLiteral("<fs type=\"create\"><f name=\"who\"><symbol value=\"{who}\"/></f>"
-                                                  "<f name=\"when\"><symbol value=\"{date}\"/></f></fs>"),
-                                   ed_->cbAutoStatus->isChecked() ? ed_->cbStatus->currentText() : statusNone,
-                                   editorHost() ? editorHost()->userId() : QString(), NormalizedToday()));
+    sbCreate->setText(changeRecord(createTemplate, createStatus(), userName(), NormalizedToday()));
     ed_->smXML->setFocus();
     ed_->display_lbEntries_pos();
     // The list waits until the new entry is saved.
@@ -767,6 +783,8 @@ bool EditorCommands::xmlEditorHasFocus() const { return ed_->smXML->hasFocus() |
 bool EditorCommands::keyInputIsAllowed() const { return ed_->editorType() == 0 && !ed_->isReadOnly(); }
 
 bool EditorCommands::showsVersion() const { return ed_->showsVersion(); }
+
+bool EditorCommands::isNewEntry() const { return ed_->sbID->text().trimmed() == QStringLiteral("tempID"); }
 
 QString EditorCommands::lineFieldText(KeySource source) const
 {

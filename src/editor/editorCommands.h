@@ -41,6 +41,8 @@ public:
     // entry shown may not be replaced.
     bool loadTemplateFile(const QString& text);
     void execMacroFromEditor();
+    // The first save of a new entry ("tempID") writes its "create" change record into text.
+    void addCreateRecord(QString& text) const;
     // "Check ID": whether the entry's id is still free on the server.
     void checkId();
 
@@ -80,6 +82,7 @@ public:
     bool xmlEditorHasFocus() const override;
     bool keyInputIsAllowed() const override;
     bool showsVersion() const override;
+    bool isNewEntry() const override;
     QString lineFieldText(KeySource source) const override;
     void setLineFieldText(KeySource source, const QString& s) override;
     const Profile& settings() const override;
@@ -133,6 +136,7 @@ private:
     void transcriberKey(QKeyEvent* e);
     void insertChosenTemplateFromPage();
     void showPage(const QString& name);
+    QString createStatus() const;
     KeySource sourceOf(QObject* o) const;
 
     TfrEditor* ed_;

@@ -144,6 +144,9 @@ TEST(Identifiers, fromLemmaFromCounterIncreasedAndNumbered)
     EXPECT_EQ(setEntryId("<?xml version=\"1.0\"?>\r\n<e xml:id=\"tempID\">\r\n   <s xml:id=\"tempID_s1\"></s>\r\n</e>", "a_001"),
               "<?xml version=\"1.0\"?>\r\n<e xml:id=\"a_001\">\r\n   <s xml:id=\"a_001_s1\"></s>\r\n</e>");
     EXPECT_EQ(setEntryId("<e><s xml:id=\"x\"/></e>", "a"), "<e xml:id=\"a\"><s xml:id=\"x\"/></e>");
+    const QString numbered = "<e xml:id=\"sid_2\"><s xml:id=\"sid_2_s1\"/></e>";
+    EXPECT_EQ(setEntryId(numbered, "b"), "<e xml:id=\"b\"><s xml:id=\"sid_2_s1\"/></e>");
+    EXPECT_EQ(setEntryId(numbered, "b", true), "<e xml:id=\"b\"><s xml:id=\"b_s1\"/></e>");
     EXPECT_EQ(setEntryId("<e>", "a"), "");
     r = createNewID(tei, "{auto}", "41", 0);
     EXPECT_EQ(r.id, "sid_42");
@@ -166,7 +169,7 @@ TEST(Identifiers, fromLemmaFromCounterIncreasedAndNumbered)
         const QString out = increaseID(QStringLiteral("<e xml:id=\"%1\"/>").arg(c.id));
         EXPECT_EQ(out.isEmpty() ? QString() : out.section('"', 1, 1), QString::fromUtf8(c.next)) << c.id;
     }
-    const QString numbered = createElementIDs("<e><s/><s/><t/><s/></e>", "//s");
-    EXPECT_EQ(numbered, "<e><s xml:id=\"id_0000\"/><s xml:id=\"id_0001\"/><t/><s xml:id=\"id_0002\"/></e>");
+    const QString elementIds = createElementIDs("<e><s/><s/><t/><s/></e>", "//s");
+    EXPECT_EQ(elementIds, "<e><s xml:id=\"id_0000\"/><s xml:id=\"id_0001\"/><t/><s xml:id=\"id_0002\"/></e>");
     EXPECT_EQ(createDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "2024-03-05 07:08:09");
 }

@@ -252,6 +252,9 @@ TEST_F(EditorWindow, aNewEntryFromATemplateGetsItsIdAndIsSavedAsANewRecord)
     // Ctrl+S creates the record under the new id; the list item stands for it.
     QTest::keyClick(ed->smXML, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sample::stored(id).contains(lemma));
+    const QString record = QString(sample::stored(id)).remove(' ').remove('\n').remove('\r');
+    EXPECT_TRUE(record.contains("<fstype=\"create\"><fname=\"who\"><symbolvalue=\"" + sample::demo.name)) << record.toStdString();
+    EXPECT_TRUE(record.contains("xml:id=\"" + id + "_s1\""));
     EXPECT_EQ(ed->sbID->text(), id);
     EXPECT_EQ(ed->resultList->items().object(0)->s2, id);
     EXPECT_TRUE(ed->lbEntries->isEnabled());

@@ -441,7 +441,7 @@ void ActionDispatcher::createID()
     ActionHost& h = host_;
     const QString text = h.entryText();
     const Profile& p = h.settings();
-    const NewId r = createNewID(text, p.IDXPath, h.idCount(), p.maxUnderscoresInID.toInt());
+    const NewId r = createNewID(text, p.IDXPath, h.idCount(), p.maxUnderscoresInID.toInt(), h.isNewEntry());
     if (r.idCount != h.idCount())
         h.setIdCount(r.idCount);
     if (!r.message.isEmpty())

@@ -31,6 +31,8 @@ public:
     virtual bool keyInputIsAllowed() const = 0;
     // An older version is shown read-only: saving it is the deliberate way to restore it.
     virtual bool showsVersion() const = 0;
+    // A new entry from a template, not saved yet ("tempID").
+    virtual bool isNewEntry() const = 0;
 
     // ---- the one-line field a key came from ----
     virtual QString lineFieldText(KeySource source) const = 0;

@@ -38,7 +38,7 @@ int firstIdValue(const QString& text, int& length)
 
 } // namespace
 
-QString setEntryId(const QString& entryText, const QString& id)
+QString setEntryId(const QString& entryText, const QString& id, bool renameParts)
 {
     // The text is changed where the id stands, so its layout and empty elements stay as typed.
     XmlDocument doc = parsed(entryText);
@@ -66,13 +66,14 @@ QString setEntryId(const QString& entryText, const QString& id)
         const int nameEnd = rootTag.indexOf(QRegularExpression(QStringLiteral("[\\s/]")));
         text.insert(rootStart + (nameEnd < 0 ? rootTag.size() : nameEnd), QStringLiteral(" xml:id=\"") + escapeXmlAttribute(id) + QLatin1Char('"'));
     }
-    // Ids made from a template's placeholder ("tempID_s1") follow the entry's new id.
-    if (old == QStringLiteral("tempID"))
-        text.replace(QStringLiteral("xml:id=\"tempID_"), QStringLiteral("xml:id=\"") + escapeXmlAttribute(id) + QLatin1Char('_'));
+    // The parts of a new entry ("tempID_s1") are named after it.
+    if ((renameParts || old == QStringLiteral("tempID")) && !old.trimmed().isEmpty())
+        text.replace(QStringLiteral("xml:id=\"") + old + QLatin1Char('_'), QStringLiteral("xml:id=\"") + escapeXmlAttribute(id) + QLatin1Char('_'));
     return text;
 }
 
-NewId createNewID(const QString& entryText, const QString& idXPath, const QString& idCount, int maxUnderscores)
+NewId createNewID(const QString& entryText, const QString& idXPath, const QString& idCount, int maxUnderscores,
+                  bool newEntry)
 {
     NewId r;
     r.idCount = idCount;
@@ -108,7 +109,7 @@ NewId createNewID(const QString& entryText, const QString& idXPath, const QStrin
                         QStringLiteral("). Check ID xPath in the Config / General tabsheet");
     }
     if (!r.id.isEmpty())
-        r.text = setEntryId(entryText, r.id);
+        r.text = setEntryId(entryText, r.id, newEntry);
     return r;
 }
 
