@@ -410,6 +410,8 @@ bool EditorCommands::translateTyped(QWidget* source, QKeyEvent* e)
         return false;
     const QChar c = e->text().at(0);
     QChar t = c;
+    if (ed_->slTranslationKeys.isEmpty())
+        return false;
     if (source == ed_->smXML && !ed_->smXML->isReadOnly()) {
         t = translateMainEditorKey(c, xmlLangAt(entryText(), caretOffset()), ed_->slTranslationKeys);
         if (t != c)
@@ -429,9 +431,9 @@ void EditorCommands::xmlKeyReleased(QKeyEvent* e)
         return;
     int line = 0, col = 0;
     x->getCursorPosition(&line, &col);
-    const QString lang = xmlLangAt(entryText(), caretOffset());
     // Two typed characters that make a key of the table become its value.
-    if (!x->isReadOnly() && col >= 2 && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    if (!ed_->slTranslationKeys.isEmpty() && !x->isReadOnly() && col >= 2 && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        const QString lang = xmlLangAt(entryText(), caretOffset());
         const QString pair = x->lineText(line).mid(col - 2, 2);
         const StrList& keys = ed_->slTranslationKeys;
         for (int i = 0; i < keys.count(); ++i) {
@@ -480,7 +482,7 @@ void EditorCommands::xmlKeyReleased(QKeyEvent* e)
     } else {
         sbChar->clear();
     }
-    const QString tag = tagFromPos(entryText(), caretOffset() + 1);
+    const QString tag = tagFromPos(l, col + 1);  // the caret line is enough for a start tag
     if (tagType(tag) == tkStartTag)
         lastStartTag = tag;
 }
