@@ -128,6 +128,11 @@ TEST(TextTemplates, labelsCommentsLemmaAndEscapes)
     EXPECT_EQ(templateLabelBefore("<orth>a#", 8), "");
     EXPECT_TRUE(labelExists("#a#x\n#b#y\nz #a#", 0));
     EXPECT_FALSE(labelExists("#a#x\n#b#y", 0));
+    const QString profileA = "<profile><insertTemplates><doc><t>#a#<form>{insert}</form></t>\n<t>#b#<note/></t></doc></insertTemplates></profile>";
+    const QString profileB = "<profile><insertTemplates><doc><t>#a#<form>{insert}</form></t></doc></insertTemplates></profile>";
+    EXPECT_EQ(collectTemplatesInto("<doc>mine</doc>", {profileA, profileB, "not xml"}),
+              "<doc>mine\r\n<new><t>#a#<form>\r\n<t>#b#<note/></t></new>\r\n</doc>");
+    EXPECT_EQ(collectTemplatesInto("no doc", {profileA}), "no doc");
     EXPECT_EQ(createExamplePtr_("<entry xml:id=\"ab_001\" ana=\"#n\"/>", "dict", "<ptr target=\"{table}/{sid}\" ana=\"{ana}\"/>"),
               "<ptr target=\"dict/ab_001\" ana=\"#n\"/>");
     EXPECT_EQ(createExamplePtr_("<entry/>", "dict", "<ptr target=\"{sid}\"/>"), "");

@@ -186,6 +186,16 @@ TEST_F(EditorWindow, aMacroRunsItsMacroActionsAndSkipsTheRest)
     EXPECT_TRUE(ed->hasUnsavedChanges());
     EXPECT_FALSE(sample::stored("ab_001").contains("type=\"m\""));  // saveEntry did not run
 
+    // The page saves a macro under the field's name and loads it back with Enter.
+    scriptedUi().reset();
+    c->edMacroFile->setText("saved_macro.txt");
+    c->smMacro->setPlainText("formatEntry");
+    QTest::keyClick(c->smMacro, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"Saved to " + mkps({"macros", "saved_macro.txt"})});
+    c->smMacro->clear();
+    QTest::keyClick(c->edMacroFile, Qt::Key_Return);
+    EXPECT_EQ(c->smMacro->toPlainText(), "formatEntry");
+
     // A missing file is named; nothing changes.
     scriptedUi().reset();
     c->smMacro->setPlainText("no_such_macro.txt");

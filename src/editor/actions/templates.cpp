@@ -154,7 +154,7 @@ QString collectTemplatesInto(const QString& templates, const QStringList& profil
         _xmlNode* d = doc.first(QStringLiteral("//insertTemplates/doc"));
         if (!d)
             continue;
-        for (QString l : lines(XmlDoc::serialise(d))) {
+        for (QString l : lines(XmlDoc::innerMarkup(d))) {
             const int lt = l.indexOf(QLatin1Char('<'));
             if (lt < 0)
                 continue;
