@@ -376,6 +376,7 @@ QWidget* TfrControl::buildConfigPage()
     rbSpecialEditor = named<QRadioButton>(QStringLiteral("rbSpecialEditor"), QStringLiteral("Special Editor"));
     rbBoth = named<QRadioButton>(QStringLiteral("rbBoth"), QStringLiteral("Both"));
     edHelpAddress = lineEdit("edHelpAddress");
+    auto* cbLoadLocalHelpVersion = checkBox("cbLoadLocalHelpVersion", "Load Local Version");
     edTranscriptorHeight = lineEdit("edTranscriptorHeight");
 
     auto* pages = new QGroupBox(QStringLiteral("Pages"));
@@ -394,6 +395,7 @@ QWidget* TfrControl::buildConfigPage()
     sf->addRow(QString(), cbAutoStartBasex);
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Help address "), edHelpAddress);
+    other->addRow(QString(), cbLoadLocalHelpVersion);
     other->addRow(QStringLiteral("Transcriptor height"), edTranscriptorHeight);
     auto* l = new QVBoxLayout(w);
     l->addWidget(pages);
@@ -485,7 +487,8 @@ QList<QWidget*> TfrControl::persistedControls() const
     }
     list << cbRecentProfiles << cbWorkspaces << cbBasexHost << cbStyleTemplates;
     list << cbShowStyleTabsheet << cbShowImportTabsheet << cbShowRemoteTabsheet << cbShowDirectQuery
-         << cbShowAppBuilder << cbAutoStartBasex << cbIsBasexApplication;
+         << cbShowAppBuilder << cbAutoStartBasex << cbIsBasexApplication
+         << findChild<QCheckBox*>(QStringLiteral("cbLoadLocalHelpVersion"));
     list << rbSynMemo << rbSpecialEditor << rbBoth;
     return list;
 }

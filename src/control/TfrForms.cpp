@@ -36,8 +36,6 @@ void showWindow(QWidget* w)
     w->activateWindow();
 }
 
-QString manualPage() { return QUrl::fromLocalFile(startDir() + QStringLiteral("docu/qel_docu__v001.html")).toString(); }
-
 } // namespace
 
 TfrForms::TfrForms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -85,7 +83,7 @@ TfrForms::TfrForms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
         if (!frHelp)
             return;
         frHelp->move(x(), y() + frameGeometry().height());
-        frHelp->showPage(manualPage());
+        frHelp->showDocu_(QString::fromLatin1(kManualPage));
     });
     help->installEventFilter(this);
     add(QStringLiteral("Loc. Basex"), QStringLiteral("btLocBasex"), [] {
@@ -192,7 +190,7 @@ bool TfrForms::eventFilter(QObject* o, QEvent* e)
     }
     if (o == button(QStringLiteral("Help")) && e->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 && frHelp) {
-        frHelp->showPage(manualPage());
+        frHelp->showDocu_(QString::fromLatin1(kManualPage));
         return true;
     }
     return QWidget::eventFilter(o, e);
