@@ -3,7 +3,6 @@
 #include "httpClient.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -29,16 +28,10 @@ DocuAddress docuAddress(const QString& fn, const HelpSource& source,
     const QString help = source.helpUrl.trimmed();
     const QUrl helpUrl(help);
     const bool web = helpUrl.scheme() == QLatin1String("http") || helpUrl.scheme() == QLatin1String("https");
-    if (source.loadLocal || help.isEmpty())
+    // A help address that is no web address (the default names the local manual) means this
+    // program's own copy: an address stored by another installation must not show its pages.
+    if (source.loadLocal || !web)
         return {localPage(fn, source), {}};
-    if (!web) {
-        // A local help address: the page beside it, when it is there.
-        const QString file = helpUrl.isLocalFile() ? helpUrl.toLocalFile() : help;
-        const QString candidate = sibling(file, fn);
-        if (QFileInfo::exists(candidate))
-            return {QUrl::fromLocalFile(candidate).toString(), {}};
-        return {localPage(fn, source), {}};
-    }
     const QString address = sibling(help, fn);
     try {
         const QString answer = fetch(address);

@@ -8,7 +8,7 @@
 
 struct HelpSource {
     bool loadLocal = false;  // "Load Local Version"
-    QString helpUrl;         // "Help address": a web address or a local file (a file: URL or path)
+    QString helpUrl;         // "Help address"; only a web address (http, https) is used
     QString docuDir;         // the program folder's "docu" folder
 };
 

@@ -1,9 +1,6 @@
 #include "helpDocs.h"
 #include "httpClient.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -40,6 +37,8 @@ TEST(HelpDocs, whereEachPageComesFrom)
     } cases[] = {
         {"local version ticked: no request", true, "https://h.example/m/manual.html", "ok", -1, local, 0, false},
         {"no help address", false, "", "ok", -1, local, 0, false},
+        {"a local file as help address: the program's own copy", false, "file:///elsewhere/docu/manual.html", "ok",
+         -1, local, 0, false},
         {"web page found, taken from the address's folder", false, "https://h.example/m/manual.html", "<html>ok",
          -1, QStringLiteral("https://h.example/m/enc.html"), 1, false},
         {"backslashes of the address become slashes", false, "https://h.example\\m\\manual.html", "<html>ok", -1,
@@ -61,21 +60,4 @@ TEST(HelpDocs, whereEachPageComesFrom)
         EXPECT_EQ(f.asked.size(), c.expectFetches);
         EXPECT_EQ(!a.error.isEmpty(), c.expectError);
     }
-}
-
-TEST(HelpDocs, aLocalHelpAddressShowsThePageBesideIt)
-{
-    QTemporaryDir dir;
-    QFile page(dir.filePath(QStringLiteral("enc.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
-    int fetches = 0;
-    auto fetch = [&fetches](const QString&) { ++fetches; return QString(); };
-    const QString manual = QUrl::fromLocalFile(dir.filePath(QStringLiteral("manual.html"))).toString();
-    EXPECT_EQ(docuAddress(QStringLiteral("enc.html"), {false, manual, QStringLiteral("/prog/docu")}, fetch).url,
-              QUrl::fromLocalFile(dir.filePath(QStringLiteral("enc.html"))).toString());
-    // Not there: the program's own copy.
-    EXPECT_EQ(docuAddress(QStringLiteral("other.html"), {false, manual, QStringLiteral("/prog/docu")}, fetch).url,
-              QUrl::fromLocalFile(QStringLiteral("/prog/docu/other.html")).toString());
-    EXPECT_EQ(fetches, 0);
 }
