@@ -10,6 +10,7 @@
 #include "TfrText.h"
 #include "TfrTokenEditor.h"
 #include "apputil.h"
+#include "appBuilderPage.h"
 #include "basexAdminPage.h"
 #include "exportPage.h"
 #include "fileutil.h"
@@ -199,7 +200,8 @@ void TfrControl::buildUi()
     page(tsConfig, "tsConfig", "Config", buildConfigPage());
     page(tsImport, "tsImport", "Import", nullptr);
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
-    page(tsAppBuilder, "tsAppBuilder", "App. Builder", nullptr);
+    appBuilder = new AppBuilderPage;
+    page(tsAppBuilder, "tsAppBuilder", "App. Builder", appBuilder);
     auto* dq = new QWidget;
     smDirectQuery = named<QPlainTextEdit>(QStringLiteral("smDirectQuery"));
     (new QVBoxLayout(dq))->addWidget(smDirectQuery);

@@ -20,6 +20,7 @@ class QTabWidget;
 class QWebEngineView;
 class QsciScintilla;
 class TfrEditor;
+class AppBuilderPage;
 class BasexAdminPage;
 class ExportPage;
 
@@ -172,6 +173,7 @@ public:
     QLineEdit* edProfileName = nullptr;
     QLineEdit* edProfileLabel1 = nullptr;
     BasexAdminPage* basexAdmin = nullptr;  // "Dictionaries", "New Dictionary", "Users", "DB Admin"
+    AppBuilderPage* appBuilder = nullptr;  // the page of "App. Builder"
     ExportPage* exportPage = nullptr;      // "Export"
     QLineEdit* edAdminID1 = nullptr;
     QLineEdit* edAdminPW1 = nullptr;

@@ -1,6 +1,7 @@
 // The administration pages' logic without a window or server: list lines, name rules, batching,
 // profile preparation and the import file check.
 #include "dbList.h"
+#include "appBuilder.h"
 #include "dictExport.h"
 #include "dictionaryImport.h"
 #include "xmlDoc.h"
@@ -122,4 +123,39 @@ TEST(DictionaryExport, proposedNamesAndTheDatabasesThatAreExported)
                                    QStringLiteral("fa__skel"), QStringLiteral("fa_sample_1"), QStringLiteral("fab")},
                                   QStringLiteral("fa")),
               (QStringList{QStringLiteral("fa"), QStringLiteral("fa_1"), QStringLiteral("fa_2")}));
+}
+
+TEST(AppBuilder, namesFieldsStyleVariablesAndSelectors)
+{
+    EXPECT_EQ(normalizedInterfaceName(QStringLiteral("My Dict")), QStringLiteral("my_dict"));
+    EXPECT_EQ(strings2SelOption(QStringLiteral("Any field (=any)\n\nPersian (=lem)")),
+              QStringLiteral("<select id=\"slFieldSelect\" class=\"slFieldSelect\">\r\n   <option value=\"any\">Any field</option>"
+                             "\r\n   <option value=\"lem\">Persian</option>\r\n</select>"));
+    EXPECT_EQ(selOption2Strings(strings2SelOption(QStringLiteral("Any field (=any)\nPersian (=lem)"))),
+              QStringLiteral("Any field (=any)\r\nPersian (=lem)"));
+    EXPECT_EQ(translateCss(QStringLiteral("#main = rgb(10,20,30);\nh1 { color: {main}; }\np { border: 1px solid {main}; }")),
+              QStringLiteral("h1 { color:  rgb(10,20,30); }\np { border: 1px solid  rgb(10,20,30); }"));
+    QStringList used, unused;
+    sortSelectors(QStringLiteral("h1, .lemma, .unused {\n color: red; }\n"), QStringLiteral("<h1>T</h1>"),
+                  QStringLiteral("<span class=\"lemma\"/>"), &used, &unused);
+    EXPECT_EQ(used, (QStringList{QStringLiteral(".lemma"), QStringLiteral("h1")}));
+    EXPECT_EQ(unused, QStringList{QStringLiteral(".unused")});
+
+    SiteSettings s;
+    s.sourceLangName = QStringLiteral("Persian");
+    s.targetLangNames = QStringLiteral("English,German");
+    s.targetIsos = QStringLiteral("en,de");
+    QString message;
+    const QString fields = standardFields(s, &message);
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(fields.contains(QStringLiteral("Trans. English (=en)\r\nTrans. German (=de)")));
+    s.fields = fields;
+    const QString js = fillJsTemplate(QStringLiteral("{targetLangs}|{allowedFields}|x[tei:fs/tei:f/tei:symbol/@value=\"released\"]"), s);
+    EXPECT_EQ(js.count(QStringLiteral("case '")), 2);
+    EXPECT_TRUE(js.endsWith(QStringLiteral("|x"))) << js.toStdString();
+    EXPECT_EQ(fillHtmlTemplate(QStringLiteral("<p>{fieldSelection}</p>"), SiteSettings{}, QString(), QDate(2026, 1, 1)),
+              QStringLiteral("<p>{fieldSelection}</p>"));
+    s.targetIsos = QStringLiteral("en");
+    standardFields(s, &message);
+    EXPECT_EQ(message, QStringLiteral("Number of languages and ISO codes is not the same ..."));
 }

@@ -1,0 +1,129 @@
+// The web application builder end to end: a site generated for a dictionary on the private
+// server, served by its front, queried in the browser engine like a visitor would.
+#include "appBuilderPage.h"
+#include "dictionaryImport.h"
+#include "scriptedUi.h"
+#include "testEnv.h"
+#include "testServer.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool importSmallDictionary(const QString& dict)
+{
+    QString entries;
+    for (int i = 1; i <= 40; ++i)
+        entries += QStringLiteral("<entry xml:id=\"s%1\"><form type=\"lemma\"><orth>neno%1</orth></form><gramGrp><gram type=\"pos\">noun</gram>"
+                                  "</gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>word %1</quote></cit></sense></entry>")
+                       .arg(i);
+    const QString file = makeTempDir() + QStringLiteral("/site.xml");
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader/><text><body><div type=\"entries\">%1</div></body></text></TEI>")
+                .arg(entries)
+                .toUtf8());
+    f.close();
+    TestServer& s = TestServer::instance();
+    NewDictionary d;
+    d.host = s.baseUrl();
+    d.name = dict;
+    d.importFile = file;
+    d.splitEvery = QStringLiteral("1000");
+    d.adminUser = s.adminUser();
+    d.adminPassword = s.adminPassword();
+    d.programDir = testProgramDir();
+    DictionaryImport import;
+    QSignalSpy done(&import, &DictionaryImport::finished);
+    import.start(d);
+    return done.wait(60000) && done.first().first().value<ImportOutcome>().created;
+}
+
+QVariant runJs(QWebEnginePage* page, const QString& js)
+{
+    QVariant result;
+    bool ready = false;
+    page->runJavaScript(js, [&](const QVariant& v) {
+        result = v;
+        ready = true;
+    });
+    QTest::qWaitFor([&] { return ready; }, 10000);
+    return result;
+}
+
+} // namespace
+
+TEST(AppBuilderServer, generatedSiteIsServedAndAnswersAQueryInTheBrowser)
+{
+    TestServer& s = TestServer::instance();
+    ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+    ASSERT_TRUE(importSmallDictionary(QStringLiteral("site_dict")));
+
+    AppBuilderPage page;
+    page.edInterfaceName->setText(QStringLiteral("test_site"));
+    page.edBasexTable->setText(QStringLiteral("site_dict"));
+    page.edWebsiteTitle->setText(QStringLiteral("Swahili Test Dictionary"));
+    page.edSourceLangName->setText(QStringLiteral("Swahili"));
+    page.edIsoLabelSource->setText(QStringLiteral("sw"));
+    page.edTargetLangName->setText(QStringLiteral("English"));
+    page.edISOLabelTarget->setText(QStringLiteral("en"));
+    page.edWebappFolder->setText(s.webappDir());
+    page.cbWithCharTable->setChecked(true);
+    page.cbHelpTab->setChecked(true);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(page.smFieldSelector, &f2);
+    EXPECT_TRUE(page.smFieldSelector->toPlainText().contains(QStringLiteral("Trans. English (=en)")));
+    page.createFiles();
+    EXPECT_TRUE(page.smHTML->text().contains(QStringLiteral("<option value=\"lem\">Swahili</option>")));
+    EXPECT_FALSE(page.smHTML->text().contains(QStringLiteral("{help}")));
+    scriptedUi().reset();
+    ASSERT_TRUE(page.createWebsite()) << scriptedUi().messages.join(QLatin1Char('|')).toStdString();
+    for (const char* f : {"index.html", "test_site_dict_funcs.js", "test_site_dict.css", "test_site_dict.csstempl", "test_site.xslt",
+                          "dict_rest.xqm", "http.xqm", "test_site_create_token_lists.xq"})
+        EXPECT_TRUE(QFile::exists(s.webappDir() + QStringLiteral("/test_site/") + QString::fromLatin1(f))) << f;
+
+    // The front reads the new module within a second or two.
+    TestHttpReply answer;
+    QTest::qWaitFor([&] {
+        answer = s.request("GET", QStringLiteral("/test_site/api/query?field=lem&q=neno1"));
+        return answer.status == 200;
+    }, 10000);
+    ASSERT_EQ(answer.status, 200) << answer.text().toStdString();
+    EXPECT_TRUE(answer.text().contains(QStringLiteral("class=\"lemma\" lang=\"sw\">neno1<"))) << answer.text().toStdString();
+    EXPECT_TRUE(answer.text().contains(QStringLiteral("1 entries")));
+    // the site reads its own dictionary only, whatever a visitor sends
+    const TestHttpReply other = s.request("GET", QStringLiteral("/test_site/api/query?field=any&q=*&dict=vrn__users"));
+    EXPECT_FALSE(other.text().contains(QStringLiteral("pw=")));
+
+    QWebEngineView view;
+    view.resize(1000, 700);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl(s.baseUrl() + QStringLiteral("/test_site/index.html")));
+    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(view.title(), QStringLiteral("Swahili Test Dictionary"));
+    runJs(view.page(), QStringLiteral("document.getElementById('btnQuery').click();"
+                                      "document.getElementById('slFieldSelect').value='en';"
+                                      "document.getElementById('edQuery').value='word 1*';"
+                                      "document.getElementById('btnSearch').click();"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runJs(view.page(), QStringLiteral("document.querySelectorAll('.entry').length")).toInt() > 0; },
+                                15000))
+        << runJs(view.page(), QStringLiteral("document.getElementById('dvResults').textContent")).toString().toStdString();
+    // "word 1", "word 10" ... "word 19"
+    EXPECT_EQ(runJs(view.page(), QStringLiteral("document.querySelectorAll('.entry').length")).toInt(), 11);
+    EXPECT_EQ(runJs(view.page(), QStringLiteral("document.querySelector('.entry .lemma').textContent")).toString(), QStringLiteral("neno1"));
+    QTest::qWait(300);
+    view.grab().save(qEnvironmentVariable("VARNEL_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/tests/app_builder_site.png"));
+}
