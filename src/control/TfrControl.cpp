@@ -201,6 +201,7 @@ void TfrControl::buildUi()
     page(tsImport, "tsImport", "Import", nullptr);
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
     appBuilder = new AppBuilderPage;
+    appBuilder->serverAddress = [this] { return cbBasexHost->currentText(); };
     page(tsAppBuilder, "tsAppBuilder", "App. Builder", appBuilder);
     auto* dq = new QWidget;
     smDirectQuery = named<QPlainTextEdit>(QStringLiteral("smDirectQuery"));

@@ -234,7 +234,12 @@ SitePaths AppBuilderPage::paths() const
 
 QString AppBuilderPage::siteAddress() const
 {
-    return QStringLiteral("http://127.0.0.1:8984/") + settings().interfaceName + QStringLiteral("/index.html");
+    QString host = serverAddress ? serverAddress().trimmed() : QString();
+    if (host.isEmpty())
+        host = QStringLiteral("http://127.0.0.1:8984");
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host + QLatin1Char('/') + settings().interfaceName + QStringLiteral("/index.html");
 }
 
 void AppBuilderPage::refreshSelectors()

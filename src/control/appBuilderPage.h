@@ -5,6 +5,7 @@
 #include "appBuilder.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -60,8 +61,10 @@ public:
     void fillStandardFields(); // F2 in the field editor
     void loadIndexDefs();      // "Load Template"
     void createIndexQuery();   // "Create"
-    // The address of the site's start page on the local server.
+    // The address of the site's start page on the server.
     QString siteAddress() const;
+    // The server's base address (the "BaseX" tab's host); the local default when not set.
+    std::function<QString()> serverAddress;
 
 signals:
     // "Create Website" wrote the site at this address.

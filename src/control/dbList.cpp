@@ -4,27 +4,7 @@
 
 #include <libxml/tree.h>
 
-namespace {
-
-// Basic credentials only for the requests of one operation.
-class AdminAuth {
-public:
-    AdminAuth(HttpClient& http, const QString& user, const QString& password) : http_(http)
-    {
-        http_.setCredentials(user, password);
-        http_.setBasicAuthentication(true);
-    }
-    ~AdminAuth()
-    {
-        http_.setBasicAuthentication(false);
-        http_.setCredentials(QString(), QString());
-    }
-
-private:
-    HttpClient& http_;
-};
-
-QString trimmedHost(const QString& host)
+QString hostAddress(const QString& host)
 {
     QString h = host.trimmed();
     while (h.endsWith(QLatin1Char('/')))
@@ -32,7 +12,17 @@ QString trimmedHost(const QString& host)
     return h;
 }
 
-} // namespace
+AdminAuth::AdminAuth(HttpClient& http, const QString& user, const QString& password) : http_(http)
+{
+    http_.setCredentials(user, password);
+    http_.setBasicAuthentication(true);
+}
+
+AdminAuth::~AdminAuth()
+{
+    http_.setBasicAuthentication(false);
+    http_.setCredentials(QString(), QString());
+}
 
 QString formatDbSize(qint64 bytes)
 {
@@ -81,7 +71,7 @@ DbListing listDatabases(HttpClient& http, const QString& host, const QString& us
                         bool noSuffixes, const std::function<void(const QString&)>& log)
 {
     DbListing out;
-    const QString url = trimmedHost(host) + QStringLiteral("/rest/");
+    const QString url = hostAddress(host) + QStringLiteral("/rest/");
     if (log) {
         log(QStringLiteral("Trying to get list of dictionaries"));
         log(url);
@@ -131,7 +121,7 @@ QString dropDatabase(HttpClient& http, const QString& host, const QString& name,
 {
     AdminAuth auth(http, user, password);
     try {
-        return http.del(trimmedHost(host) + QStringLiteral("/rest/") + name.trimmed());
+        return http.del(hostAddress(host) + QStringLiteral("/rest/") + name.trimmed());
     } catch (const HttpError& e) {
         return e.reason();
     }
@@ -147,5 +137,5 @@ QString fillEmptyWhen(const QString& text, const QDate& date)
 QString dictionaryStatistics(HttpClient& http, const QString& host, const QString& statsPath, const QString& db,
                              const QDate& today)
 {
-    return fillEmptyWhen(http.get(trimmedHost(host) + QLatin1Char('/') + statsPath + QLatin1Char('/') + db.trimmed()), today);
+    return fillEmptyWhen(http.get(hostAddress(host) + QLatin1Char('/') + statsPath + QLatin1Char('/') + db.trimmed()), today);
 }

@@ -8,6 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+// A server's base address as typed: trimmed, without a trailing "/".
+QString hostAddress(const QString& host);
+
+// Basic credentials on a client for the requests of one operation: switched off and cleared
+// again when it ends, also by an error.
+class AdminAuth {
+public:
+    AdminAuth(HttpClient& http, const QString& user, const QString& password);
+    ~AdminAuth();
+    AdminAuth(const AdminAuth&) = delete;
+    AdminAuth& operator=(const AdminAuth&) = delete;
+
+private:
+    HttpClient& http_;
+};
+
 // 1234567 -> "1.234.567".
 QString formatDbSize(qint64 bytes);
 // The size right-aligned in 15 characters, a blank and the name.

@@ -16,14 +16,6 @@ namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
 
-QString hostOf(const QString& rest)
-{
-    QString h = rest.trimmed();
-    while (h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    return h;
-}
-
 QString teiOpening() { return QStringLiteral("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">") + kCrlf; }
 
 // Writes text as UTF-8; false when the file cannot be written.
@@ -137,24 +129,24 @@ ExportCount downloadDictionary(HttpClient& http, const QString& rest, const QStr
                                const ExportProgress& progress)
 {
     ExportCount c;
-    const QString host = hostOf(rest);
+    const QString host = hostAddress(rest);
     const QString folder = QFileInfo(outFile).absolutePath() + QLatin1Char('/') + dict + QStringLiteral("_download");
     if (log) {
         log(QStringLiteral("Downloading dictionary: ") + dict);
         log(QStringLiteral("Downloading path: ") + folder);
         log(QStringLiteral("Filename: ") + QFileInfo(outFile).fileName());
     }
-    QStringList names;
     if (adminUser.trimmed().isEmpty() || adminPassword.isEmpty()) {
         c.error = QStringLiteral("ID and Password needed");
         return c;
     }
+    QStringList names;
     const DbListing listing = listDatabases(http, host, adminUser, adminPassword, false, log);
     for (const QString& line : listing.lines)
         names << dbNameOfLine(line);
     QStringList files;
-    http.setCredentials(adminUser, adminPassword);
-    http.setBasicAuthentication(true);
+    const QStringList dbs = dictionaryDatabases(names, dict);
+    const AdminAuth auth(http, adminUser, adminPassword);
     auto fetch = [&](const QString& db, const QString& resource) {
         QString text;
         try {
@@ -173,7 +165,6 @@ ExportCount downloadDictionary(HttpClient& http, const QString& rest, const QStr
             log(QStringLiteral("Saving ") + path);
         files << path;
     };
-    const QStringList dbs = dictionaryDatabases(names, dict);
     for (int i = 0; i < dbs.size(); ++i) {
         if (progress)
             progress(i, int(dbs.size()));
@@ -193,8 +184,6 @@ ExportCount downloadDictionary(HttpClient& http, const QString& rest, const QStr
         }
     }
     fetch(dict + QStringLiteral("__skel"), dict + QStringLiteral("__skel.xml"));
-    http.setBasicAuthentication(false);
-    http.setCredentials(QString(), QString());
     if (log)
         log(QStringLiteral("Download done"));
     return mergeDictionaryFiles(files, outFile, log, progress);
@@ -205,7 +194,7 @@ ExportCount exportRecords(HttpClient& http, const QString& rest, const QString& 
                           const ExportLog& log, const ExportProgress& progress)
 {
     ExportCount c;
-    const QString host = hostOf(rest);
+    const QString host = hostAddress(rest);
     QString header;
     try {
         header = getTEIHeader(http, host, dict, user, pwHash);

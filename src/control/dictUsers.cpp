@@ -1,5 +1,6 @@
 #include "dictUsers.h"
 
+#include "dbList.h"
 #include "locksAndUsers.h"
 #include "sha256.h"
 #include "timeutil.h"
@@ -7,14 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString hostOf(const QString& host)
-{
-    QString h = host.trimmed();
-    while (h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    return h;
-}
 
 QStringList nonBlankLines(const QString& text)
 {
@@ -39,26 +32,15 @@ QString newUserRefusal(const QString& user, const QString& password)
 QString listDictUsers(HttpClient& http, const QString& host, const QString& dict, const QString& adminUser,
                       const QString& adminPassword)
 {
-    http.setCredentials(adminUser, adminPassword);
-    http.setBasicAuthentication(true);
-    QString answer;
-    try {
-        answer = http.get(hostOf(host) + QStringLiteral("/vrn_users/") + dict.trimmed());
-    } catch (...) {
-        http.setBasicAuthentication(false);
-        http.setCredentials(QString(), QString());
-        throw;
-    }
-    http.setBasicAuthentication(false);
-    http.setCredentials(QString(), QString());
-    return answer;
+    AdminAuth auth(http, adminUser, adminPassword);
+    return http.get(hostAddress(host) + QStringLiteral("/vrn_users/") + dict.trimmed());
 }
 
 QString createDictUser(HttpClient& http, const QString& host, const QString& dict, const QString& type,
                        const QString& user, const QString& password, const QString& adminUser,
                        const QString& adminPassword, const std::function<void(const QString&)>& log)
 {
-    const QString answer = addDictUser(http, hostOf(host), QStringLiteral("vrn_users"), dict.trimmed(), user.trimmed(),
+    const QString answer = addDictUser(http, hostAddress(host), QStringLiteral("vrn_users"), dict.trimmed(), user.trimmed(),
                                        sha256Encrypt(password), type, log, adminUser, adminPassword);
     if (log)
         log(answer);

@@ -1,5 +1,6 @@
 #include "dictionaryImport.h"
 
+#include "dbList.h"
 #include "fileutil.h"
 #include "httpClient.h"
 #include "xmlDoc.h"
@@ -17,13 +18,7 @@ namespace {
 
 QString xmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
-QString hostOf(const NewDictionary& d)
-{
-    QString h = d.host.trimmed();
-    while (h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    return h;
-}
+QString hostOf(const NewDictionary& d) { return hostAddress(d.host); }
 
 QString templatePath(const QString& programDir, const QString& name)
 {
@@ -36,20 +31,6 @@ QString firstOf(const QStringList& list, int n = 5)
     return list.mid(0, n).join(QStringLiteral(", ")) + (list.size() > n ? QStringLiteral(", ...") : QString());
 }
 
-// Basic credentials for the requests of the import only.
-struct AdminAuth {
-    HttpClient& http;
-    AdminAuth(HttpClient& h, const NewDictionary& d) : http(h)
-    {
-        http.setCredentials(d.adminUser, d.adminPassword);
-        http.setBasicAuthentication(true);
-    }
-    ~AdminAuth()
-    {
-        http.setBasicAuthentication(false);
-        http.setCredentials(QString(), QString());
-    }
-};
 
 } // namespace
 
@@ -271,7 +252,7 @@ ImportOutcome DictionaryImport::run(const NewDictionary& d)
 
     HttpClient http;
     {
-        AdminAuth auth(http, d);
+        AdminAuth auth(http, d.adminUser, d.adminPassword);
         http.setContentType(d.contentType);
         http.setTransferEncoding(d.transferEncoding);
         const QStringList suffixes{QStringLiteral("__prof"), QStringLiteral("__hist"), QStringLiteral("__lcks"), QStringLiteral("__skel")};
