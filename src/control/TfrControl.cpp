@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSslSocket>
 #include <QTabWidget>
 #include <QUrl>
@@ -202,7 +203,7 @@ void TfrControl::buildUi()
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
     appBuilder = new AppBuilderPage;
     appBuilder->serverAddress = [this] { return cbBasexHost->currentText(); };
-    page(tsAppBuilder, "tsAppBuilder", "App. Builder", appBuilder);
+    page(tsAppBuilder, "tsAppBuilder", "App. Builder", scrolled(appBuilder));
     auto* dq = new QWidget;
     smDirectQuery = named<QPlainTextEdit>(QStringLiteral("smDirectQuery"));
     (new QVBoxLayout(dq))->addWidget(smDirectQuery);

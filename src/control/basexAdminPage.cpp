@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,13 +64,23 @@ void logLine(const QString& s) { prot().addLogString(s, false); }
 
 } // namespace
 
+QScrollArea* scrolled(QWidget* page)
+{
+    // The page scrolls rather than widening the control window beyond what the user chose.
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+}
+
 BasexAdminPage::BasexAdminPage(QTabWidget* pcBasex, const BasexAdminHost& host, QObject* parent)
     : QObject(parent), pc_(pcBasex), host_(host)
 {
-    pc_->addTab(buildDictionaries(), QStringLiteral("Dictionaries"));
-    pc_->addTab(buildNewDictionary(), QStringLiteral("New Dictionary"));
-    pc_->addTab(buildUsers(), QStringLiteral("Users"));
-    pc_->addTab(buildDBAdmin(), QStringLiteral("DB Admin"));
+    pc_->addTab(scrolled(buildDictionaries()), QStringLiteral("Dictionaries"));
+    pc_->addTab(scrolled(buildNewDictionary()), QStringLiteral("New Dictionary"));
+    pc_->addTab(scrolled(buildUsers()), QStringLiteral("Users"));
+    pc_->addTab(scrolled(buildDBAdmin()), QStringLiteral("DB Admin"));
     if (host_.hostBox) {
         host_.hostBox->installEventFilter(this);
         connect(host_.hostBox, &QComboBox::currentTextChanged, this, [this] {
@@ -297,7 +308,7 @@ void BasexAdminPage::dropCollection()
         return;
     }
     if (edAdminID3->text().trimmed().isEmpty() || edAdminPW3->text().isEmpty()) {
-        pc_->setCurrentWidget(tsDBAdmin);
+        pc_->setCurrentWidget(tsDBAdmin->parentWidget()->parentWidget());
         emb_(QStringLiteral("ID and Password needed"));
         return;
     }

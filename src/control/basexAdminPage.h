@@ -16,6 +16,10 @@ class QWidget;
 class DictionaryImport;
 struct ImportOutcome;
 
+class QScrollArea;
+// A page in a scroll area of its own, for the control window's page controls.
+QScrollArea* scrolled(QWidget* page);
+
 // What the page needs of the control window.
 struct BasexAdminHost {
     QComboBox* hostBox = nullptr;            // cbBasexHost

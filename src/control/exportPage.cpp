@@ -2,6 +2,7 @@
 
 #include "TfrEditor.h"
 #include "apputil.h"
+#include "basexAdminPage.h"
 #include "dictExport.h"
 #include "namedwidget.h"
 #include "protocol.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -50,7 +52,7 @@ ExportPage::ExportPage(QTabWidget* pc, std::function<TfrEditor*(int)> editorAt, 
     f->addRow(QStringLiteral("Basex Password "), edExportAdminPW);
     f->addRow(QString(), all);
     f->addRow(QString(), listed);
-    pc->addTab(tsExport, QStringLiteral("Export"));
+    pc->addTab(scrolled(tsExport), QStringLiteral("Export"));
     connect(name, &QPushButton::clicked, this, &ExportPage::createName);
     connect(all, &QPushButton::clicked, this, &ExportPage::saveAllRecords);
     connect(listed, &QPushButton::clicked, this, &ExportPage::saveListedRecords);
