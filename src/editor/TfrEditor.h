@@ -68,6 +68,8 @@ public:
     bool isReadOnly() const;
     // An older version is shown ("Historical"); saving it restores it.
     bool showsVersion() const { return !historicalDt_.isEmpty(); }
+    // Another text replaces the version shown (a new entry): saving it is no restore.
+    void leaveVersion() { historicalDt_.clear(); }
     // The unsaved mark is set and the text differs from the one last loaded or saved.
     bool hasUnsavedChanges() const;
     QString profilePath() const;

@@ -696,6 +696,7 @@ bool EditorCommands::loadTemplateFile(const QString& text)
         ui::seam().message(QStringLiteral("This version only works with BaseX"));
         return false;
     }
+    ed_->leaveVersion();
     ed_->setEditorToLocked();
     ed_->smXML->setPaper(newEntryColour);
     ed_->textmem.clear();

@@ -1,6 +1,7 @@
 // The editor driven from the keyboard on the sample dictionary: the default key lines, the key
 // assignment page, macros, new entries from templates, identifiers, text templates and
 // typing-time translation.
+#include "actions/identifiers.h"
 #include "editorCommands.h"
 #include "editorWindowTest.h"
 #include "fileutil.h"
@@ -464,4 +465,28 @@ TEST_F(EditorWindow, actionsBetweenEditorWindows)
     scriptedUi().reset();
     QTest::keyClick(ed->smXML, Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(scriptedUi().messages, QStringList{"goToQuickQuery: not available yet"});
+}
+
+TEST_F(EditorWindow, aNewEntryStartedFromAnOlderVersionIsSavedAsNewRecord)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "sid: baran_019");
+    edit(ed, "version-before-new");
+    ed->btSave->click();
+    ed->pcControl->setCurrentIndex(2);
+    ASSERT_GT(ed->versions.count(), 0);
+    const int last = ed->versions.count() - 1;
+    ed->lbHistory->setCurrentIndex(ed->lbHistory->model()->index(last, 0));
+    ed->lbHistoryDblClick();
+    ASSERT_TRUE(ed->showsVersion());
+    ed->commands()->insertEntryTemplate("example");
+    EXPECT_FALSE(ed->showsVersion());
+    EXPECT_FALSE(ed->isReadOnly());
+    const QString id = "zzex" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
+    ed->setActText(setEntryId(ed->getActText(), id));
+    scriptedUi().reset();
+    QTest::keyClick(ed->smXML, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join('|').toStdString();
+    EXPECT_FALSE(sample::stored(id).isEmpty());
+    EXPECT_EQ(ed->sbID->text(), id);
 }
