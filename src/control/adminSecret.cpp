@@ -1,5 +1,7 @@
 #include "adminSecret.h"
 
+#include "localServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,11 +42,7 @@ bool storeAdminPassword(const QString& password)
 
 AdminCredentials localServerAdmin(const QString& dataDir)
 {
-    QString dir = dataDir;
-    if (dir.isEmpty()) {
-        const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-        dir = (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) + QStringLiteral("/varnel/server");
-    }
+    const QString dir = dataDir.isEmpty() ? localServerDataDir() : dataDir;
     AdminCredentials c;
     for (const QString& line : readSmallFile(dir + QStringLiteral("/admin-credentials")).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("user=")))

@@ -3,6 +3,7 @@
 #include "adminSecret.h"
 #include "apputil.h"
 #include "fileutil.h"
+#include "localServer.h"
 #include "namedwidget.h"
 #include "protocol.h"
 
@@ -54,11 +55,7 @@ QString read(const QString& fn)
 
 } // namespace
 
-QString localServerWebappDir()
-{
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    return (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) + QStringLiteral("/varnel/server/webapp");
-}
+QString localServerWebappDir() { return localServerDataDir() + QStringLiteral("/webapp"); }
 
 AppBuilderPage::AppBuilderPage(QWidget* parent) : QWidget(parent)
 {

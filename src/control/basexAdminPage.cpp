@@ -1,6 +1,7 @@
 #include "basexAdminPage.h"
 
 #include "adminSecret.h"
+#include "localServer.h"
 #include "apputil.h"
 #include "dbList.h"
 #include "dictUsers.h"
@@ -449,7 +450,7 @@ bool BasexAdminPage::authenticate(QLineEdit* id, QLineEdit* pw)
 
 void BasexAdminPage::createUser()
 {
-    const QString refusal = newUserRefusal(edBasexuser->text(), edDictUserPW->text());
+    const QString refusal = newUserRefusal(edBasexuser->text(), edDictUserPW->text(), edDictForUser->text());
     if (!refusal.isEmpty()) {
         emb_(refusal);
         return;
@@ -475,7 +476,7 @@ void BasexAdminPage::createUser()
 
 void BasexAdminPage::showUsers()
 {
-    if (!authenticate(edAdminID2, edAdminPW2))
+    if (!isDatabaseName(edDictForUser->text().trimmed()) || !authenticate(edAdminID2, edAdminPW2))
         return;
     HttpClient http;
     try {
@@ -496,6 +497,9 @@ void BasexAdminPage::combineUsers()
 
 void BasexAdminPage::loadConfig()
 {
+    // The local server's BaseX options file when nothing is named.
+    if (edBasexConfigFN->text().trimmed().isEmpty())
+        edBasexConfigFN->setText(localServerDataDir() + QStringLiteral("/basex/.basex"));
     bool ok = false;
     const QString text = readTextFile(edBasexConfigFN->text().trimmed(), &ok);
     if (ok)

@@ -2,6 +2,8 @@
 
 #include "xmlDoc.h"
 
+#include <QRegularExpression>
+
 #include <libxml/tree.h>
 
 QString hostAddress(const QString& host)
@@ -10,6 +12,12 @@ QString hostAddress(const QString& host)
     while (h.endsWith(QLatin1Char('/')))
         h.chop(1);
     return h;
+}
+
+bool isDatabaseName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*$"));
+    return re.match(name).hasMatch();
 }
 
 AdminAuth::AdminAuth(HttpClient& http, const QString& user, const QString& password) : http_(http)

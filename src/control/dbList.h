@@ -11,6 +11,10 @@
 // A server's base address as typed: trimmed, without a trailing "/".
 QString hostAddress(const QString& host);
 
+// A name the server takes for a dictionary or database: letters, digits, "_", "." and "-", not
+// starting with "." (it goes into addresses as it is).
+bool isDatabaseName(const QString& name);
+
 // Basic credentials on a client for the requests of one operation: switched off and cleared
 // again when it ends, also by an error.
 class AdminAuth {

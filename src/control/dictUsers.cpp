@@ -20,12 +20,14 @@ QStringList nonBlankLines(const QString& text)
 
 } // namespace
 
-QString newUserRefusal(const QString& user, const QString& password)
+QString newUserRefusal(const QString& user, const QString& password, const QString& dict)
 {
     if (user.trimmed().isEmpty())
         return QStringLiteral("I need a user");
     if (password.isEmpty())
         return QStringLiteral("PW needed.");
+    if (!dict.trimmed().isEmpty() && !isDatabaseName(dict.trimmed()))
+        return QStringLiteral("Not a dictionary name: ") + dict.trimmed();
     return QString();
 }
 

@@ -6,8 +6,9 @@
 #include <QDateTime>
 #include <QString>
 
-// Why a new user cannot be created (empty when it can): "I need a user", "PW needed.".
-QString newUserRefusal(const QString& user, const QString& password);
+// Why a new user cannot be created (empty when it can): "I need a user", "PW needed.", or a
+// dictionary name the server would not take.
+QString newUserRefusal(const QString& user, const QString& password, const QString& dict);
 // POST host/vrn_users with the user record (the password's SHA-256), then the dictionary's
 // user list. Raises HttpError for a refusal.
 QString createDictUser(HttpClient& http, const QString& host, const QString& dict, const QString& type,

@@ -38,6 +38,8 @@ QString newDictionaryRefusal(const NewDictionary& d)
 {
     if (d.bulkSize == 0)
         return QStringLiteral("A \"Bulk Upload Size\" of 0 sends nothing. Enter the number of entries per request (100, say).");
+    if (!isDatabaseName(d.name.trimmed()))
+        return QStringLiteral("A dictionary name takes letters, digits, \"_\", \".\" and \"-\": ") + d.name.trimmed();
     if (d.adminUser.trimmed().isEmpty() || d.adminPassword.isEmpty())
         return QStringLiteral("ID and Password needed");
     return QString();

@@ -3,8 +3,15 @@
 #include "fileutil.h"
 #include "protocol.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+QString localServerDataDir()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    return (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) + QStringLiteral("/varnel/server");
+}
 
 QString defaultServerStartScript() { return startDir() + QStringLiteral("varnel-server"); }
 

@@ -8,3 +8,6 @@ QString defaultServerStartScript();
 // *error = "Can not find BaseX bat file. " when the script does not exist, or the reason why it
 // could not be run.
 bool startLocalServer(const QString& script, QString* error);
+// The local server's data folder, as its start script chooses it by default
+// (${XDG_DATA_HOME:-~/.local/share}/varnel/server): databases, webapp and credentials.
+QString localServerDataDir();

@@ -53,11 +53,16 @@ TEST(DictionaryImport, batchesStartWithOneElementThenBulkSizeThenTheRest)
 TEST(DictionaryImport, zeroBulkSizeAndMissingCredentialsAreRefused)
 {
     NewDictionary d;
+    d.name = QStringLiteral("fa");
     d.adminUser = QStringLiteral("admin");
     d.adminPassword = QStringLiteral("pw");
     d.bulkSize = 0;
     EXPECT_TRUE(newDictionaryRefusal(d).contains(QStringLiteral("Bulk Upload Size")));
     d.bulkSize = 100;
+    EXPECT_EQ(newDictionaryRefusal(d), QString());
+    d.name = QStringLiteral("../x");
+    EXPECT_TRUE(newDictionaryRefusal(d).startsWith(QStringLiteral("A dictionary name takes")));
+    d.name = QStringLiteral(" fa_2.b ");
     EXPECT_EQ(newDictionaryRefusal(d), QString());
     d.adminPassword.clear();
     EXPECT_EQ(newDictionaryRefusal(d), QStringLiteral("ID and Password needed"));
