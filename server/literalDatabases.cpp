@@ -86,25 +86,20 @@ QStringList requestBases(const QStringList& pathValues, const QStringList& prese
     return bases;
 }
 
-QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, bool withParts)
+QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, const RequestScope& scope)
 {
-    QStringList names{QStringLiteral("vrn__users")};
+    QStringList names;
     auto add = [&](const QString& n) {
         if (!names.contains(n))
             names << n;
     };
-    for (const QString& p : present)
-        if (p.startsWith(QLatin1String("vrn__")))
-            add(p);
+    for (const QString& n : scope.codeNames)
+        if (present.contains(n))
+            add(n);
     for (const QString& base : requestBases(pathValues, present)) {
-        add(base);
-        for (const char* c : {"__prof", "__hist", "__lcks", "__skel"})
-            add(base + QLatin1String(c));
-        const QRegularExpression family(familyPattern(base));
+        const QRegularExpression family(familyPattern(base, scope.listsParts));
         const QRegularExpression part(QStringLiteral("^%1_(\\d+)$").arg(QRegularExpression::escape(base)));
         qint64 last = 0;
-        if (!withParts)
-            continue;
         for (const QString& p : present) {
             if (!family.match(p).hasMatch())
                 continue;
@@ -112,11 +107,31 @@ QStringList requestDatabases(const QStringList& pathValues, const QStringList& p
             if (const auto m = part.match(p); m.hasMatch())
                 last = std::max(last, m.captured(1).toLongLong());
         }
-        // the parts a write may create next
-        add(QStringLiteral("%1_%2").arg(base).arg(last + 1));
-        add(QStringLiteral("%1_%2").arg(base).arg(last + 2));
+        if (!scope.writes)
+            continue;
+        // what a write may create
+        add(base);
+        for (const char* c : {"__prof", "__hist", "__lcks", "__skel"})
+            add(base + QLatin1String(c));
+        if (scope.listsParts) {
+            add(QStringLiteral("%1_%2").arg(base).arg(last + 1));
+            add(QStringLiteral("%1_%2").arg(base).arg(last + 2));
+        }
     }
     return names;
+}
+
+QStringList databaseNamesInCode(const QString& code)
+{
+    static const QRegularExpression literalRe(QStringLiteral("'([^'\\n]{1,128})'|\"([^\"\\n]{1,128})\""));
+    QStringList out;
+    for (auto it = literalRe.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        const QString v = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (isDatabaseName(v) && !out.contains(v))
+            out << v;
+    }
+    return out;
 }
 
 QString literalDeclaration(const QString& declarationText, const QStringList& names)
@@ -136,10 +151,12 @@ QString literalDeclaration(const QString& declarationText, const QStringList& na
     if (firstParam != QLatin1String("$db"))
         return {};
     if (body == QLatin1String("db:exists($db)"))
-        return QStringLiteral("%1{ if ($db = %2) then $db = %3 else %4 };").arg(head, sequence(names), present, unlisted);
+        return QStringLiteral("%1{ $db = %2 };").arg(head, present);
     // Every other function becomes a switch with a literal call per name. The whole database is
     // opened with a root path known only when the query runs: with a literal path, compiling the
     // function would open every database of the list.
+    if (names.isEmpty())
+        return QStringLiteral("%1{ %2 };").arg(head, unlisted);
     const bool whole = body == QLatin1String("collection($db)") || body == QLatin1String("db:open($db)");
     static const QRegularExpression dbRef(QStringLiteral("\\$db(?![\\w.\\-])"));
     QString out = head + QStringLiteral("{ switch ($db) ");

@@ -21,14 +21,25 @@ bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefi
 // __hist/__lcks/__prof/__skel ending, of which some database exists (present: the folder's names).
 QStringList requestBases(const QStringList& pathValues, const QStringList& present);
 
-// The databases a request may use: each of its dictionaries with its companions, and the
-// server's own vrn__ databases; withParts (for code that lists the databases, the only way it
-// finds parts) adds the present parts D_<n> (and their profiles) and the next two part numbers.
+// What a request's code may do with databases.
+struct RequestScope {
+    bool listsParts = false;    // it lists databases (the only way it finds a dictionary's parts)
+    bool writes = false;        // it may create databases
+    QStringList codeNames;      // names its code holds as literals (e.g. the users' database)
+};
+
+// The databases a request may use: of each of its dictionaries the present databases (with
+// listsParts also its parts D_<n> and their profiles), and those of the code's names that exist;
+// a write adds what it may create: the dictionary, its companions and the next two parts.
 // Compiling a query opens every database it names that exists, so the list stays short.
-QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, bool withParts);
+QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, const RequestScope& scope);
+
+// The string literals of a code text that could be database names.
+QStringList databaseNamesInCode(const QString& code);
 
 // The declaration rewritten to name the databases literally (a switch with a call per name);
-// PREFIX:db-list() and PREFIX:db-exists() answer from the folder's names read in the query.
+// PREFIX:db-list() (the names that exist) and PREFIX:db-exists() answer from the folder's names
+// read in the query, which needs no lock.
 // Empty when the declaration has an unexpected form.
 QString literalDeclaration(const QString& declarationText, const QStringList& names);
 

@@ -356,6 +356,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     }
     route->prolog = prolog;
     route->databaseAccess = access;
+    route->databaseNamesInCode = databaseNamesInCode(prolog);
 }
 
 QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,

@@ -54,6 +54,7 @@ struct RestxqRoute {
     // request adds them rewritten to name its databases literally (literalDatabases.h), or as
     // they are.
     QStringList databaseAccess;
+    QStringList databaseNamesInCode;    // literals of the prolog that could name databases
 };
 
 struct RestxqModule {

@@ -382,9 +382,13 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     const bool literal = !route.databaseAccess.isEmpty() && databases != Databases::AsWritten
         && databaseFolder_.names(&present, databases == Databases::Relisted);
     if (literal) {
-        const bool lists = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
+        RequestScope scope;
+        scope.listsParts = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
                                        [](const QString& d) { return d.contains(QLatin1String(":db-list(")); });
-        const QStringList names = requestDatabases(pathValues, present, lists);
+        scope.writes = route.updating;
+        scope.codeNames = route.databaseNamesInCode;
+        const bool lists = scope.listsParts;
+        const QStringList names = requestDatabases(pathValues, present, scope);
         for (const QString& d : route.databaseAccess)
             access += literalDeclaration(d, names) + QLatin1Char('\n');
         access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists);

@@ -8,24 +8,28 @@ namespace {
 
 const QStringList present{"fa", "fa_1", "fa_2", "fa_2__prof", "fa__prof", "fa__hist", "fab_1", "fa.x_1", "vrn__users", "other"};
 
-TEST(LiteralDatabases, RequestNamesItsDictionaryWithCompanionsAndParts)
+TEST(LiteralDatabases, RequestNamesItsDictionaryAndWhatItMayCreate)
 {
     struct Case {
         QStringList pathValues;
-        bool withParts;
+        RequestScope scope;
         QStringList expected;
     };
     const Case cases[] = {
-        {{"fa", "entry", "e1"}, true,
-         {"vrn__users", "fa", "fa__prof", "fa__hist", "fa__lcks", "fa__skel", "fa_1", "fa_2", "fa_2__prof", "fa_3", "fa_4"}},
-        {{"fa__lcks", "e1"}, false, {"vrn__users", "fa", "fa__prof", "fa__hist", "fa__lcks", "fa__skel"}},
+        // a write that lists parts: what exists of fa (fa_2's profile too), and what it may create
+        {{"fa", "entry", "e1"}, {true, true, {"vrn__users", "entry"}},
+         {"vrn__users", "fa", "fa_1", "fa_2", "fa_2__prof", "fa__prof", "fa__hist", "fa__lcks", "fa__skel", "fa_3", "fa_4"}},
+        // a read without parts: the dictionary's existing companions only
+        {{"fa__lcks", "e1"}, {false, false, {"vrn__users"}}, {"vrn__users", "fa", "fa__prof", "fa__hist"}},
         // a value naming no database adds nothing; nor does an invalid name or one of the server's own
-        {{"nothing", "../fa", "vrn__users"}, true, {"vrn__users"}},
+        {{"nothing", "../fa", "vrn__users"}, {true, true, {}}, {}},
         // dots are literal in the dictionary pattern: fa.x's part is not fa's, and the reverse
-        {{"fa.x"}, true, {"vrn__users", "fa.x", "fa.x__prof", "fa.x__hist", "fa.x__lcks", "fa.x__skel", "fa.x_1", "fa.x_2", "fa.x_3"}},
+        {{"fa.x"}, {true, false, {}}, {"fa.x_1"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(requestDatabases(c.pathValues, present, c.withParts), c.expected) << c.pathValues.join(',').toStdString();
+        EXPECT_EQ(requestDatabases(c.pathValues, present, c.scope), c.expected) << c.pathValues.join(',').toStdString();
+    EXPECT_EQ(databaseNamesInCode("declare variable $v:U := 'vrn__users'; 'a b' || \"x\" || 'xml:id'"),
+              (QStringList{"vrn__users", "x"}));
 }
 
 TEST(LiteralDatabases, AccessFunctionsNameEachDatabaseLiterally)
@@ -45,6 +49,12 @@ TEST(LiteralDatabases, AccessFunctionsNameEachDatabaseLiterally)
 
     EXPECT_TRUE(literalDeclaration("declare function vrn:db-list() as xs:string* { db:list() };", names)
                     .contains("{ $Q{urn:varnel:front}present[. = ('vrn__users', 'o''k')] }"));
+    EXPECT_TRUE(literalDeclaration("declare function vrn:db-exists($db as xs:string) as xs:boolean { db:exists($db) };", names)
+                    .contains("{ $db = $Q{urn:varnel:front}present }"));
+    // with no names a call can only ask for the request to run again
+    EXPECT_TRUE(literalDeclaration(
+                    "declare %updating function vrn:db-delete($db as xs:string, $path as xs:string) { db:delete($db, $path) };", {})
+                    .endsWith("{ error(QName('urn:varnel:front', 'vf:unlisted'), 'database not named by the request: ' || $db) };"));
     // forms it does not know are left to the module's own functions
     EXPECT_EQ(literalDeclaration("declare function vrn:db-x($name as xs:string) { collection($name) };", names), QString());
     EXPECT_EQ(literalDeclaration("declare function vrn:db-list() { db:list()[1] };", names), QString());
