@@ -1,4 +1,5 @@
 #include "literalDatabases.h"
+#include "frontContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,13 +13,7 @@ namespace {
 
 const QString companionRe = QStringLiteral("__(hist|lcks|prof|skel)$");
 
-QString literal(const QString& s)
-{
-    QString out = s;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
-}
+QString literal(const QString& s) { return xqString(s); }
 
 QString sequence(const QStringList& names)
 {

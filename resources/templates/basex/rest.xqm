@@ -830,7 +830,9 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $parts := vrn:parts($dict)
   let $re := '(collection|db:[a-z\-]+|ft:[a-z\-]+|index:[a-z\-]+)\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\2'
   let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "$1('" || . || "'") else $q
-  let $checked := $texts ! vrn:check-query(., $dict, $parts)
+  (: the texts differ only in the part named where the query named the dictionary, so checking
+     the first checks them all (a check parses the whole text) :)
+  let $checked := if (empty($texts)) then () else (vrn:check-query(head($texts), $dict, $parts), tail($texts))
   for $text in $checked
   return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
 };
