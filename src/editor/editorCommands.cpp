@@ -1,6 +1,7 @@
 #include "editorCommands.h"
 
 #include "TfrEditor.h"
+#include "TfrLineTransformer.h"
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
@@ -922,6 +923,14 @@ bool EditorCommands::setEditorText(int n, const QString& text)
         return false;
     other->setActText(text);
     return true;
+}
+
+void EditorCommands::openLineTransformer()
+{
+    if (frLineTransformer)
+        frLineTransformer->show_(this, ed_);
+    else
+        notAvailable(QStringLiteral("execLineTransformer"));
 }
 
 void EditorCommands::openTranscriber()

@@ -110,6 +110,7 @@ public:
     bool editorText(int n, QString& text) const override;
     bool setEditorText(int n, const QString& text) override;
     void openTranscriber() override;
+    void openLineTransformer() override;
     void soundAction(const QString& name) override;
     void entryRewritten() override {}
     void notAvailable(const QString& actionName) override;

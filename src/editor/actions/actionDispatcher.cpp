@@ -377,6 +377,9 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     case Action::openTranscriber:
         h.openTranscriber();
         break;
+    case Action::execLineTransformer:
+        h.openLineTransformer();
+        break;
     case Action::goToQuery:
         h.goToQuery();
         break;

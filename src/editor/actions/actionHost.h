@@ -75,6 +75,8 @@ public:
     virtual void soundAction(const QString& name) = 0;
     // The form page would be rebuilt here after the text changed.
     virtual void entryRewritten() = 0;
+    // execLineTransformer: shows the line transformer with this editor as its target.
+    virtual void openLineTransformer() { notAvailable(QStringLiteral("execLineTransformer")); }
     // An action whose window does not exist yet.
     virtual void notAvailable(const QString& actionName) = 0;
     virtual void log(const QString& s) = 0;
