@@ -21,6 +21,7 @@ set -u
 VARNEL=$1 PW=$2 ID=$3 SHOTS=$4
 PID=
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null' EXIT
+say() { echo "$(date +%T) $*"; }  # the steps, shown when the test fails
 win() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 login() {
   "$VARNEL" > /dev/null 2>&1 &
@@ -28,10 +29,11 @@ login() {
   C=$(win '^varnel$') || exit 11
   # A loaded display may drop a typed key: a wrong password closes the editor with a "Message",
   # which is answered, and the password typed again.
+  # A slow start of the editor is waited for (up to 90 s) rather than taken for a slip.
   for try in 1 2 3; do
     xdotool windowfocus --sync "$C"; sleep 1
-    xdotool type --delay 40 "$PW"; xdotool key Return
-    for i in $(seq 60); do
+    xdotool key ctrl+a; xdotool type --delay 40 "$PW"; xdotool key Return
+    for i in $(seq 180); do
       M=$(xdotool search --onlyvisible --name '^Message$' | head -1)
       if [ -n "$M" ]; then xdotool windowfocus --sync "$M"; xdotool key Return; sleep 1; break; fi
       E=$(xdotool search --onlyvisible --name '^Editor 1' | head -1)
@@ -45,8 +47,9 @@ login() {
   done
   exit 16
 }
-login
+say first start; login
 E=$(win '^Editor 1') || exit 12
+say query
 xdotool windowfocus --sync "$E"; sleep 0.5
 xdotool type --delay 40 "sid: $ID"; xdotool key Return; sleep 3
 xdotool windowfocus --sync "$E"; sleep 0.3   # the entry viewer may have come up in front
@@ -64,9 +67,10 @@ kept() {  # the recovery file holds its text in base64
 for i in $(seq 60); do kept && break; sleep 0.5; done
 [ -n "$SHOTS" ] && import -window root "$SHOTS/before_kill.png"
 kept || { ls -l "$TMPDIR"/dicttemp/recovery; exit 15; }
-kill -9 $PID; wait $PID 2>/dev/null
-login
+say kill; kill -9 $PID; wait $PID 2>/dev/null
+say second start; login
 Q=$(win '^Confirm$') || exit 13
+say question
 sleep 1.5
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_question.png"
 xdotool windowfocus --sync "$Q"; xdotool key alt+y; sleep 1.5
@@ -74,6 +78,7 @@ E=$(win '^Editor 1') || exit 14
 sleep 1
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_editor.png"
 xdotool windowfocus --sync "$E"; sleep 0.3
+say save
 # saved: the text kept aside goes (the key is pressed again if the display dropped it)
 for try in 1 2; do
   xdotool key ctrl+s
@@ -126,7 +131,8 @@ TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1400x900x24"), QStringLiteral("bash"),
              QStringLiteral("-c"), QString::fromLatin1(kScript), QStringLiteral("crash"), varnel, sample::demo.password, id,
              qEnvironmentVariable("VARNEL_SCREENSHOTS")});
-    ASSERT_TRUE(p.waitForFinished(240000)) << "the script did not end";
+    // Generous: a display shared with a loaded machine starts the program slowly.
+    ASSERT_TRUE(p.waitForFinished(540000)) << "the script did not end: " << p.readAll().toStdString();
     const std::string out = p.readAll().toStdString();  // what the script saw, for a failure
     EXPECT_EQ(p.exitCode(), 0) << out;
 
