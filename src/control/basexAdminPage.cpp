@@ -286,7 +286,6 @@ void BasexAdminPage::listCollections()
         return;
     }
     prot().showLog();
-    prot().addLogString(QStringLiteral("*"), QString(), false);
     HttpClient http;
     const DbListing l = listDatabases(http, host(), edAdminID3->text().trimmed(), edAdminPW3->text(), cbNoSuffixes->isChecked(), logLine);
     if (!l.denied && !l.failed && host_.adminAuthenticated)
@@ -372,12 +371,7 @@ void BasexAdminPage::createDictionary()
     }
     if (!import_) {
         import_ = new DictionaryImport(this);
-        connect(import_, &DictionaryImport::logLine, this, [](const QString& l, bool isEnd) {
-            if (l == QLatin1String("*"))
-                prot().addLogString(QStringLiteral("*"), QString(), false);
-            else
-                prot().addLogString(l, false, isEnd);
-        });
+        connect(import_, &DictionaryImport::logLine, this, [](const QString& l, bool isEnd) { prot().addLogString(l, false, isEnd); });
         connect(import_, &DictionaryImport::progress, this, [](int i, int n) { prot().spb(i, n); });
         connect(import_, &DictionaryImport::batchAnswer, this, [this](const QString& a) {
             lbDBs->clear();
@@ -386,6 +380,7 @@ void BasexAdminPage::createDictionary()
         connect(import_, &DictionaryImport::finished, this, &BasexAdminPage::importFinished);
     }
     prot().showLog();
+    prot().addLogString(QStringLiteral("*"), QStringLiteral("Creating dictionary: ") + d.name, false);
     btCreate->setEnabled(false);
     import_->start(d);
 }

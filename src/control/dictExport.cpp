@@ -132,7 +132,6 @@ ExportCount downloadDictionary(HttpClient& http, const QString& rest, const QStr
     const QString host = hostAddress(rest);
     const QString folder = QFileInfo(outFile).absolutePath() + QLatin1Char('/') + dict + QStringLiteral("_download");
     if (log) {
-        log(QStringLiteral("Downloading dictionary: ") + dict);
         log(QStringLiteral("Downloading path: ") + folder);
         log(QStringLiteral("Filename: ") + QFileInfo(outFile).fileName());
     }

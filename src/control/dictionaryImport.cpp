@@ -201,8 +201,6 @@ ImportOutcome DictionaryImport::run(const NewDictionary& d)
     clock.start();
     const QString dict = d.name.trimmed();
     const QString host = hostOf(d);
-    emit logLine(QStringLiteral("*"), false);
-    emit logLine(QStringLiteral("Creating dictionary: ") + d.name, false);
 
     // The profile.
     const QString profileFn = QFileInfo(d.profileFile.trimmed()).isFile()

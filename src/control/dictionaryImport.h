@@ -82,7 +82,8 @@ public:
     // Stops a running import after its current request and waits for it.
     ~DictionaryImport() override;
 
-    // Starts the work on its own thread; false when an import is still running.
+    // Starts the work on its own thread; false when an import is still running. The caller
+    // opens the log section ("Creating dictionary: ").
     bool start(const NewDictionary& d);
     bool running() const;
     void cancel() { cancelled_ = true; }

@@ -90,7 +90,7 @@ void ExportPage::saveAllRecords()
     if (!yesNoDlg(QStringLiteral("You need admin privileges on the server. Do you want to proceed?")))
         return;
     prot().showLog();
-    prot().addLogString(QStringLiteral("*"), QString(), false);
+    prot().addLogString(QStringLiteral("*"), QStringLiteral("Downloading dictionary: ") + dict, false);
     HttpClient http;
     const ExportCount c = downloadDictionary(http, rest(), dict, edExportAdminID->text().trimmed(), edExportAdminPW->text(),
                                              edSaveDoc->text().trimmed(), logLine, progress);

@@ -47,7 +47,7 @@ bool importSmallDictionary(const QString& dict)
     DictionaryImport import;
     QSignalSpy done(&import, &DictionaryImport::finished);
     import.start(d);
-    return done.wait(60000) && done.first().first().value<ImportOutcome>().created;
+    return (!done.isEmpty() || done.wait(60000)) && done.first().first().value<ImportOutcome>().created;
 }
 
 QVariant runJs(QWebEnginePage* page, const QString& js)

@@ -72,7 +72,8 @@ ImportRun runImport(const NewDictionary& d)
     QObject::connect(&import, &DictionaryImport::progress, [&](int, int) { ++r.progressSignals; });
     QSignalSpy done(&import, &DictionaryImport::finished);
     EXPECT_TRUE(import.start(d));
-    EXPECT_TRUE(done.wait(120000));
+    // the spy records from the import's thread: a quick end may come before the wait begins
+    EXPECT_TRUE(!done.isEmpty() || done.wait(120000));
     if (!done.isEmpty())
         r.outcome = done.first().first().value<ImportOutcome>();
     QCoreApplication::processEvents();
