@@ -239,6 +239,8 @@ void TfrTokenDetail::step(int delta)
 
 bool TfrTokenDetail::eventFilter(QObject* o, QEvent* e)
 {
+    if (!m_sm1 || !m_templates) // events while the window is being built
+        return QWidget::eventFilter(o, e);
     const bool inXml = o == m_sm1 || o == m_sm1->viewport();
     const bool inTemplates = o == m_templates || o == m_templates->viewport();
     if (e->type() == QEvent::MouseButtonDblClick && (inXml || inTemplates)) {

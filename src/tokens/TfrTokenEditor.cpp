@@ -10,6 +10,7 @@
 #include "xmlentities.h"
 #include "xmltext.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -189,6 +190,35 @@ QWidget* TfrTokenEditor::buildDisplayPage()
         m_distance->setValue(0);
     });
     connect(m_lb2, &QListView::clicked, this, [this](const QModelIndex& ix) { selectResult(ix.row()); });
+    m_lb1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto addAction = [this](const QString& text, auto fn) {
+        auto* a = new QAction(text, m_lb1);
+        connect(a, &QAction::triggered, this, fn);
+        m_lb1->addAction(a);
+    };
+    addAction(QStringLiteral("Item to Clipboard"), [this] { ui::seam().setClipboardText(m_corpus.displayText(selectedToken())); });
+    addAction(QStringLiteral("Remove Status of All Items"), [this] {
+        m_corpus.removeDoneMark(-1);
+        tokensChanged(-1);
+    });
+    addAction(QStringLiteral("Remove Status of This Item"), [this] {
+        if (selectedToken() >= 0) {
+            m_corpus.removeDoneMark(selectedToken());
+            tokensChanged(selectedToken());
+        }
+    });
+    addAction(QStringLiteral("Show Filename"), [this] {
+        const int f = m_corpus.fileIndex(selectedToken());
+        if (f >= 0)
+            ui::seam().message(m_corpus.files()[f].path);
+    });
+    addAction(QStringLiteral("Strip Status and Save Data"), [this] {
+        if (m_corpus.loadType() == TokenCorpus::XmlMode) {
+            m_corpus.removeDoneMark(-1);
+            tokensChanged(-1);
+        }
+        saveFiles();
+    });
     connect(m_vertPos, &QLineEdit::returnPressed, this, [this] {
         bool ok = false;
         const int i = m_vertPos->text().toInt(&ok);
@@ -478,6 +508,8 @@ void TfrTokenEditor::tokenListKey(int key)
 
 bool TfrTokenEditor::eventFilter(QObject* o, QEvent* e)
 {
+    if (!m_profilePath) // events while the window is being built
+        return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == m_lb1 && (key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_F2 || key == Qt::Key_F3)) {

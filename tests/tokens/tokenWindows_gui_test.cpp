@@ -1,0 +1,77 @@
+// The token editor and its detail window driven as a user would: load, search, assign to the
+// results, save.
+#include "TfrTokenDetail.h"
+#include "TfrTokenEditor.h"
+#include "scriptedUi.h"
+#include "testEnv.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+TEST(TokenWindows, loadSearchAssignToResultsAndSave)
+{
+    const QString dir = makeTempDir();
+    const QString fn = dir + QStringLiteral("/c.xml");
+    {
+        QFile f(fn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body><p><s>"
+                "<w xml:id=\"a1\">the</w><w xml:id=\"a2\">boat</w><w xml:id=\"a3\">and</w><w xml:id=\"a4\">the</w>"
+                "<w xml:id=\"a5\">river</w></s></p></body></text></TEI>\n");
+    }
+    scriptedUi().reset();
+    TfrTokenDetail detail;
+    TfrTokenEditor editor;
+    child<QLineEdit>(&editor, "edTokenPath")->setText(QStringLiteral("//tei:w"));
+    child<QLineEdit>(&editor, "edTextVal")->setText(QStringLiteral("."));
+    child<QLineEdit>(&editor, "edSentElement")->setText(QStringLiteral("s"));
+    child<QPlainTextEdit>(&editor, "Memo1")->setPlainText(fn + QStringLiteral(" [C]"));
+    child<QPushButton>(&editor, "btLoadFiles")->click();
+    ASSERT_EQ(child<QListView>(&editor, "lb1")->model()->rowCount(), 5);
+
+    auto* search = child<QLineEdit>(&editor, "edSearch1");
+    search->setText(QStringLiteral("the"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(editor.resultTokens(), (QList<int>{0, 3}));
+
+    editor.selectResult(0);
+    auto* sm1 = child<QPlainTextEdit>(&detail, "sm1");
+    EXPECT_EQ(sm1->toPlainText(), QStringLiteral("<w xml:id=\"a1\">the</w>"));
+    EXPECT_TRUE(child<QPushButton>(&detail, "btMultipleAssign")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&detail, "btSingleAssign")->isEnabled());
+    sm1->setPlainText(QStringLiteral("<w pos=\"DET\">the</w>"));
+    QTest::keyClick(sm1, Qt::Key_F5);
+    EXPECT_EQ(detail.statusText(), QStringLiteral("Assigned"));
+    EXPECT_EQ(editor.corpus().doneCount(), 2);
+    EXPECT_TRUE(child<QLabel>(&editor, "sb2")->text().contains(QStringLiteral("2:5")));
+
+    scriptedUi().answers.enqueue(true);
+    EXPECT_TRUE(editor.mayClose());
+    EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Do you want to save token editor data?")});
+    EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Saved ...")});
+    QFile f(fn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a1\" change=\"done\">the</w>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a4\" change=\"done\">the</w>"));
+    EXPECT_TRUE(saved.contains("<w xml:id=\"a2\">boat</w>"));
+}
+
+} // namespace
