@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -104,6 +105,35 @@ void TokenCorpus::clear()
     m_modified = false;
 }
 
+// The branches of an XPath union: the expression split at "|" outside brackets and quotes.
+static QStringList splitXPathUnion(const QString& xpath)
+{
+    QStringList parts;
+    int depth = 0;
+    QChar quote;
+    QString cur;
+    for (QChar c : xpath) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(']') || c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char('|') && depth == 0) {
+            parts << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    parts << cur.trimmed();
+    parts.removeAll(QString());
+    return parts;
+}
+
 static bool isSemitic(QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x077F; }
 
 void TokenCorpus::addToken(Token t)
@@ -153,30 +183,40 @@ void TokenCorpus::loadXml(const QString& path, const QString& abbreviation, cons
     m_loadType = XmlMode;
     if (!f.parsed)
         return;
-    const QString sent = o.sentenceElement.trimmed();
-    QString sel = tokenXPath;
-    if (!sent.isEmpty()) {
-        sel += QStringLiteral(" | //") + sent;
-        if (!sent.contains(QLatin1Char(':'))) // TEI documents have their sentences in the TEI namespace
-            sel += QStringLiteral(" | //tei:") + sent;
-    }
-    const QByteArray sentName = sent.section(QLatin1Char(':'), -1).toUtf8();
-    const XmlNodeList nodes = sns(f.doc, sel);
-    m_tokens.reserve(m_tokens.size() + nodes.size());
-    for (const XmlNode& n : nodes) {
-        xmlNodePtr raw = n.raw();
-        if (!sent.isEmpty() && raw->name && sentName == reinterpret_cast<const char*>(raw->name)) {
-            // A sentence element marks the token before it, in the same document.
-            if (!m_tokens.isEmpty() && m_tokens.last().file == fileIndex)
-                m_tokens.last().sentEnd = true;
+    // XPath unions merge their node sets in quadratic time in the parser library, so each
+    // branch is selected on its own and the tree is walked once in document order.
+    QSet<xmlNodePtr> selected;
+    for (const QString& part : splitXPathUnion(tokenXPath))
+        for (const XmlNode& n : sns(f.doc, part))
+            selected.insert(n.raw());
+    const QByteArray sentName = o.sentenceElement.trimmed().section(QLatin1Char(':'), -1).toUtf8();
+    m_tokens.reserve(m_tokens.size() + selected.size());
+    xmlNodePtr n = f.doc.raw()->children;
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE) {
+            if (selected.contains(n)) {
+                Token t;
+                t.text = char2xmlEntity(m_textPath->text(n));
+                t.display = t.text;
+                t.file = fileIndex;
+                t.node = n;
+                addToken(std::move(t));
+            } else if (!sentName.isEmpty() && sentName == reinterpret_cast<const char*>(n->name)) {
+                // A sentence element marks the token before it, in the same document.
+                if (!m_tokens.isEmpty() && m_tokens.last().file == fileIndex)
+                    m_tokens.last().sentEnd = true;
+            }
+        }
+        // Next node in document order: the first child, else the next sibling of the node or
+        // of its nearest ancestor that has one.
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
             continue;
         }
-        Token t;
-        t.text = char2xmlEntity(m_textPath->text(raw));
-        t.display = t.text;
-        t.file = fileIndex;
-        t.node = raw;
-        addToken(std::move(t));
+        while (n && !n->next)
+            n = n->parent && n->parent->type != XML_DOCUMENT_NODE ? n->parent : nullptr;
+        if (n)
+            n = n->next;
     }
 }
 
