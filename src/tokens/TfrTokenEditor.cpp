@@ -56,9 +56,7 @@ TfrTokenEditor::TfrTokenEditor(QWidget* parent) : QWidget(parent, Qt::Window)
     lay->setContentsMargins(2, 2, 2, 2);
     lay->addWidget(m_pages);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_files, m_search1, m_search2, m_tokenPath, m_textVal, m_sentElement,
-                                                      m_fixedArguments, m_xslt, m_displayFrame, m_itemHeight, m_profilePath,
-                                                      m_showFNs, m_showAbbrFNs, m_noFNs})
+    for (QWidget* w : keptControls())
         getRegKey(w);
     if (m_displayFrame->text().trimmed().isEmpty())
         m_displayFrame->setText(QStringLiteral("7"));
@@ -73,13 +71,17 @@ TfrTokenEditor::TfrTokenEditor(QWidget* parent) : QWidget(parent, Qt::Window)
 
 TfrTokenEditor::~TfrTokenEditor()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_files, m_search1, m_search2, m_tokenPath, m_textVal, m_sentElement,
-                                                      m_fixedArguments, m_xslt, m_displayFrame, m_itemHeight, m_profilePath,
-                                                      m_showFNs, m_showAbbrFNs, m_noFNs})
+    for (QWidget* w : keptControls())
         setRegKey(w);
     saveFormDim(this);
     if (frTokenEditor == this)
         frTokenEditor = nullptr;
+}
+
+QList<QWidget*> TfrTokenEditor::keptControls() const
+{
+    return {m_files, m_search1, m_search2, m_tokenPath, m_textVal, m_sentElement, m_fixedArguments, m_xslt,
+            m_displayFrame, m_itemHeight, m_profilePath, m_showFNs, m_showAbbrFNs, m_noFNs};
 }
 
 QWidget* TfrTokenEditor::buildFilesPage()

@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The controls whose contents are kept with the settings.
+    QList<QWidget*> keptControls() const;
     QWidget* buildFilesPage();
     QWidget* buildDisplayPage();
     QWidget* buildConfPage();
