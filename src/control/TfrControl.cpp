@@ -13,6 +13,8 @@
 #include "appBuilderPage.h"
 #include "basexAdminPage.h"
 #include "exportPage.h"
+#include "analysisPage.h"
+#include "directQueryPage.h"
 #include "fileutil.h"
 #include "localServer.h"
 #include "newProfile.h"
@@ -196,7 +198,7 @@ void TfrControl::buildUi()
     sl->addWidget(meXPathsAnas, 1);
     page(tsStyleComposer, "tsStyleComposer", "Style composer", style);
     page(tsWorkspace, "tsWorkspace", "Workspace", buildWorkspacePage());
-    page(tsAnalysis, "tsAnalysis", "Analysis", nullptr);
+    page(tsAnalysis, "tsAnalysis", "Analysis", (new AnalysisPage(this))->widget());
     page(tsDictViewer, "tsDictViewer", "Dictionary Viewer", nullptr);
     page(tsConfig, "tsConfig", "Config", buildConfigPage());
     page(tsImport, "tsImport", "Import", nullptr);
@@ -204,10 +206,9 @@ void TfrControl::buildUi()
     appBuilder = new AppBuilderPage;
     appBuilder->serverAddress = [this] { return cbBasexHost->currentText(); };
     page(tsAppBuilder, "tsAppBuilder", "App. Builder", scrolled(appBuilder));
-    auto* dq = new QWidget;
-    smDirectQuery = named<QPlainTextEdit>(QStringLiteral("smDirectQuery"));
-    (new QVBoxLayout(dq))->addWidget(smDirectQuery);
-    page(tsDirectQuery, "tsDirectQuery", "Direct Query", dq);
+    auto* dq = new DirectQueryPage([this](int i) { return getEditor(i); }, this);
+    smDirectQuery = dq->smDirectQuery;
+    page(tsDirectQuery, "tsDirectQuery", "Direct Query", dq->widget());
     page(tsInfo, "tsInfo", "INFO", buildInfoPage());
     setCentralWidget(PageControl1);
 }
