@@ -333,8 +333,10 @@ QStringList createWebsite(const QString& dir, const SitePaths& p, const SiteSett
         if (m.isEmpty() || !writeUtf8(p.folder + QLatin1Char('/') + to, m))
             errors << QStringLiteral("Could not write ") + to;
     };
-    module(QStringLiteral("http.xqm"), QStringLiteral("http.xqm"));
-    module(QStringLiteral("rest_template.xqm"), QStringLiteral("dict_rest.xqm"));
+    // The templates end in ".in": the server loads every module of its webapp folder, where the
+    // template folder is copied, and a module with placeholders does not compile.
+    module(QStringLiteral("http.xqm.in"), QStringLiteral("http.xqm"));
+    module(QStringLiteral("rest_template.xqm.in"), QStringLiteral("dict_rest.xqm"));
     errors << saveSite(p, t);
     QString tokens = readTemplate(dir, QStringLiteral("create_token_lists.xq"));
     tokens.replace(QStringLiteral("{tablename}"), s.table);

@@ -92,6 +92,9 @@ exit 0
 
 TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
 {
+    // Run by its own test entry, alone (see tests/control/CMakeLists.txt).
+    if (qEnvironmentVariable("VARNEL_CRASH_TEST") != QLatin1String("1"))
+        GTEST_SKIP() << "runs as control_crash_recovery";
     const QString err = sample::ensure();
     ASSERT_TRUE(err.isEmpty()) << err.toStdString();
     const QString varnel = testProgramDir() + QStringLiteral("/varnel");
