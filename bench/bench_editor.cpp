@@ -527,13 +527,6 @@ void BM_ResultsToPlainList(benchmark::State& state)
 }
 BENCHMARK(BM_ResultsToPlainList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

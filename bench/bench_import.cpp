@@ -150,13 +150,6 @@ void registerTestdata()
             ->Unit(benchmark::kSecond);
 }
 
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -370,13 +370,11 @@ int main(int argc, char** argv)
     world = &w;
     w.buildDir = qEnvironmentVariableIsEmpty("VARNEL_BUILD_DIR") ? QStringLiteral(VARNEL_BUILD_DIR_DEFAULT)
                                                                  : qEnvironmentVariable("VARNEL_BUILD_DIR");
-    if (const int n = qEnvironmentVariableIntValue("BENCH_SERVER_ENTRIES"); n > 0)
-        w.entries = n;
+    w.entries = envInt("BENCH_SERVER_ENTRIES", w.entries);
     w.split = qEnvironmentVariableIntValue("BENCH_SERVER_SPLIT");
     if (!qEnvironmentVariableIsEmpty("BENCH_SERVER_WILDCARD"))
         w.wildcard = qEnvironmentVariable("BENCH_SERVER_WILDCARD");
-    if (const int n = qEnvironmentVariableIntValue("BENCH_SERVER_BUSY_ENTRIES"); n > 0)
-        w.busyEntries = n;
+    w.busyEntries = envInt("BENCH_SERVER_BUSY_ENTRIES", w.busyEntries);
     QString error = w.startServer(w.root.path() + QStringLiteral("/server"));
     if (error.isEmpty())
         error = w.prepareDictionary();

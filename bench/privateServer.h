@@ -7,6 +7,15 @@
 #include <QStringList>
 #include <QTcpServer>
 
+// A benchmark's size from the environment: the variable's value when it is a number above 0,
+// else fallback.
+inline int envInt(const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
 inline QString readFile(const QString& fn)
 {
     QFile f(fn);
