@@ -330,6 +330,7 @@ QStringList createWebsite(const QString& dir, const SitePaths& p, const SiteSett
         QString m = readTemplate(dir, from);
         m.replace(QStringLiteral("{localPath}"), s.interfaceName);
         m.replace(QStringLiteral("{tablename}"), s.table);
+        m.replace(QStringLiteral("{releasedOnly}"), s.releasedOnly ? QStringLiteral("true()") : QStringLiteral("false()"));
         if (m.isEmpty() || !writeUtf8(p.folder + QLatin1Char('/') + to, m))
             errors << QStringLiteral("Could not write ") + to;
     };

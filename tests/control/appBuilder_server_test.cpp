@@ -24,10 +24,12 @@ namespace {
 bool importSmallDictionary(const QString& dict)
 {
     QString entries;
+    // neno2 alone is released
     for (int i = 1; i <= 40; ++i)
         entries += QStringLiteral("<entry xml:id=\"s%1\"><form type=\"lemma\"><orth>neno%1</orth></form><gramGrp><gram type=\"pos\">noun</gram>"
-                                  "</gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>word %1</quote></cit></sense></entry>")
-                       .arg(i);
+                                  "</gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>word %1</quote></cit></sense>%2</entry>")
+                       .arg(i)
+                       .arg(i == 2 ? QStringLiteral("<fs><f name=\"status\"><symbol value=\"released\"/></f></fs>") : QString());
     const QString file = makeTempDir() + QStringLiteral("/site.xml");
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -126,4 +128,21 @@ TEST(AppBuilderServer, generatedSiteIsServedAndAnswersAQueryInTheBrowser)
     EXPECT_EQ(runJs(view.page(), QStringLiteral("document.querySelector('.entry .lemma').textContent")).toString(), QStringLiteral("neno1"));
     QTest::qWait(300);
     view.grab().save(qEnvironmentVariable("VARNEL_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/tests/app_builder_site.png"));
+
+    // A site for released entries shows no other, whatever the visitor's address asks for.
+    page.edInterfaceName->setText(QStringLiteral("test_released"));
+    page.cbReleasedOnly->setChecked(true);
+    page.createFiles();
+    ASSERT_TRUE(page.createWebsite()) << scriptedUi().messages.join(QLatin1Char('|')).toStdString();
+    for (const char* query : {"field=lem&q=neno*", "field=lem&q=neno*&released=0", "field=lem&q=neno*&released=false"}) {
+        TestHttpReply r;
+        QTest::qWaitFor([&] {
+            r = s.request("GET", QStringLiteral("/test_released/api/query?") + QString::fromLatin1(query));
+            return r.status == 200;
+        }, 10000);
+        ASSERT_EQ(r.status, 200) << query << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("1 entries"))) << query << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral(">neno2<"))) << query;
+        EXPECT_FALSE(r.text().contains(QStringLiteral(">neno1<"))) << query;
+    }
 }

@@ -17,7 +17,7 @@ var site = {
   targetLangNames: "{shortlangname}",
   sourceLangISO: "{sourceLangISO}",
   allowedFields: (function () { return {allowedFields}; })() || [],
-  // The server shows only released entries when this filter is there.
+  // Left in the page when the site shows released entries only (the server decides that on its own).
   releasedFilter: '[tei:fs/tei:f/tei:symbol/@value="released"]'
 };
 
@@ -43,8 +43,7 @@ function runQuery() {
   var out = document.getElementById("dvResults");
   if (site.allowedFields.length && site.allowedFields.indexOf(field) < 0) field = "any";
   out.textContent = "Searching ...";
-  var url = "/" + site.subdir + "/api/query?field=" + encodeURIComponent(field) + "&q=" + encodeURIComponent(word)
-          + "&released=" + (site.releasedFilter ? "1" : "0");
+  var url = "/" + site.subdir + "/api/query?field=" + encodeURIComponent(field) + "&q=" + encodeURIComponent(word);
   fetch(url).then(function (r) { return r.text(); })
     .then(function (html) { out.innerHTML = html; })
     .catch(function (e) { out.textContent = "The server did not answer: " + e; });
