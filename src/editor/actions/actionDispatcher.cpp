@@ -1,6 +1,7 @@
 #include "actionDispatcher.h"
 
 #include "apputil.h"
+#include "bookCitation.h"
 #include "strlist.h"
 
 #include "entryTextActions.h"
@@ -372,6 +373,24 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
             ui::seam().message(QStringLiteral("Could not extract id"));
         else if (!h.queryInEditor(2, QStringLiteral("ft_sid"), QString(id).remove(QLatin1Char('#'))))
             ui::seam().message(QStringLiteral("Could not find sec. editor"));
+        break;
+    }
+    case Action::navigToBook: {
+        const QStringList a = args.split(QLatin1Char(','));
+        const QString page = pageInLine(h.lineText(h.caretLine()), a.value(0).trimmed());
+        if (bookViewerLink().showPage && !page.isEmpty())
+            bookViewerLink().showPage(page, a.value(1).trimmed().toInt());
+        break;
+    }
+    case Action::insertBiblOnLemmaFromImg: {
+        const QString bibl = bookViewerLink().quote ? bookViewerLink().quote() : QString();
+        if (!bibl.contains(QStringLiteral("<bibl"))) {
+            ui::seam().message(QStringLiteral("Could not retrieve data from image viewer"));
+            break;
+        }
+        const QString text = biblOnLemma(h.entryText(), bibl);
+        if (!text.isEmpty())
+            h.setEntryText(text);
         break;
     }
     case Action::openTranscriber:
