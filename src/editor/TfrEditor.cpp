@@ -14,6 +14,7 @@
 #include "lemmaString.h"
 #include "locksAndUsers.h"
 #include "protocol.h"
+#include "persianListsPage.h"
 #include "queryTemplates.h"
 #include "recentQueries.h"
 #include "resultList.h"
@@ -158,6 +159,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     pcEditor->addTab(buildServerPage(), QStringLiteral("General"));
     pcEditor->addTab(buildHeaderPage(), QStringLiteral("Header"));
     pcEditor->addTab(buildKeysPage(), QStringLiteral("Keys"));
+    pcEditor->addTab(buildActionsPage(), QStringLiteral("Actions"));
 
     // Explicit minimums, so the window can be made small (workspaces restore any size).
     left->setMinimumSize(120, 120);
@@ -464,6 +466,25 @@ QWidget* TfrEditor::buildHeaderPage()
     smHeader = memo(QStringLiteral("smHeader"));
     v->addWidget(smHeader, 1);
     return page;
+}
+
+QWidget* TfrEditor::buildActionsPage()
+{
+    PersianListsPage::Host host;
+    host.itemIds = [this] {
+        QStringList ids;
+        for (int i = 0; i < resultList->items().count(); ++i)
+            if (const tso* o = resultList->items().object(i); o && !o->s2.isEmpty())
+                ids << o->s2;
+        return ids;
+    };
+    host.readEntry = [this](const QString& id) { return session.fetchEntry(id); };
+    host.currentText = [this] { return getActText(); };
+    host.tempPath = [this] { return resolveTempPath(profile.tempPath); };
+    host.table = [this] { return profile.tableName; };
+    host.progress = [](int done, int count) { prot().spb(done, count); };
+    host.log = [this](const QString& line) { log(line); };
+    return new PersianListsPage(std::move(host));
 }
 
 QWidget* TfrEditor::buildKeysPage()

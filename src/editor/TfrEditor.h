@@ -243,6 +243,7 @@ private:
     QWidget* buildServerPage();
     QWidget* buildHeaderPage();
     QWidget* buildKeysPage();
+    QWidget* buildActionsPage();
     void createKeyList();
     void translateQueryField();
     void toggleQueryTranslation();

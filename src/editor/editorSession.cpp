@@ -407,6 +407,12 @@ int EditorSession::deleteBasexRecord(const QString& type, const QString& sid, St
     return qBound(0, i < 0 ? 0 : i, lb.count() - 1);
 }
 
+QString EditorSession::fetchEntry(const QString& id)
+{
+    setAutho(http_, user, pwHash);
+    return getVRNRecord(http_, rest, QStringLiteral("vrn"), dict, QStringLiteral("entry"), id, log);
+}
+
 QStringList EditorSession::deleteAll(StrList& lb, const std::function<void(int, int)>& tick)
 {
     QStringList failures;

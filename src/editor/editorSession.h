@@ -88,6 +88,9 @@ public:
     // with the server's reason; nothing raises.
     Saved saveBasexRecord(const QString& txt, const QString& sid, StrList& lb, const QString& lemmaXPath);
 
+    // The entry record id as the server has it, without taking its lock. Raises HttpError.
+    QString fetchEntry(const QString& id);
+
     // --- deleting ---
     // Deletes the record, then its lock, then the last list item with sid. Returns the index that
     // should be selected and loaded next, -1 when the list is empty now. Raises HttpError when
