@@ -6,12 +6,16 @@
 #include "localServer.h"
 #include "namedwidget.h"
 #include "protocol.h"
+#include "cssColourPanel.h"
+#include "siteStyleTools.h"
+#include "uiseam.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qscilexerxml.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -144,8 +148,14 @@ AppBuilderPage::AppBuilderPage(QWidget* parent) : QWidget(parent)
     lists->addWidget(lbClasses, 2);
     lists->addWidget(new QLabel(QStringLiteral("Unused")));
     lists->addWidget(lbUnusedClasses, 1);
+    cssColours = new CssColourPanel(smCSS);
+    lists->addWidget(cssColours);
     cssl->addWidget(smCSS, 3);
     cssl->addLayout(lists, 1);
+    lbClasses->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* findUnused = new QAction(QStringLiteral("Find unused classes"), lbClasses);
+    lbClasses->addAction(findUnused);
+    connect(findUnused, &QAction::triggered, this, &AppBuilderPage::findUnusedClasses);
     pcSite->addTab(css, QStringLiteral("CSS"));
     pcSite->addTab(smXSLT, QStringLiteral("XSLT"));
     auto* idx = new QWidget;
@@ -237,6 +247,15 @@ QString AppBuilderPage::siteAddress() const
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     return host + QLatin1Char('/') + settings().interfaceName + QStringLiteral("/index.html");
+}
+
+void AppBuilderPage::findUnusedClasses()
+{
+    QStringList used;
+    for (int i = 0; i < lbClasses->count(); ++i)
+        used << lbClasses->item(i)->text();
+    lbUnusedClasses->clear();
+    lbUnusedClasses->addItems(::findUnusedClasses(used, smHTML->text(), smJS->text(), smXSLT->text()));
 }
 
 void AppBuilderPage::refreshSelectors()
@@ -360,6 +379,16 @@ bool AppBuilderPage::eventFilter(QObject* o, QEvent* e)
     if (o == smFieldSelector && k->key() == Qt::Key_F5) {
         const QString t = smFieldSelector->toPlainText().trimmed();
         smFieldSelector->setPlainText(t.startsWith(QLatin1Char('<')) ? selOption2Strings(t) : strings2SelOption(t));
+        return true;
+    }
+    if (k->key() == Qt::Key_F5 && (o == smHTML || o == smJS || o == smXSLT || o == smCSS || o == smIndexDefs)) {
+        // The site as the server shows it now.
+        const QString address = siteAddress();
+        if (o == smCSS)
+            ui::seam().setClipboardText(address);
+        else
+            prot().addLogString(address, false);
+        emit sitePreviewRequested(address);
         return true;
     }
     if (o == smIndexQuery && ctrlS) {

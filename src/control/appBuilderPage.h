@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class CssColourPanel;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -51,6 +52,7 @@ public:
     QsciScintilla* smIndexDefs = nullptr;
     QsciScintilla* smIndexQuery = nullptr;
     QLineEdit* edIndexQueryPath = nullptr;
+    CssColourPanel* cssColours = nullptr;
 
     SiteSettings settings() const;
     SitePaths paths() const;
@@ -61,6 +63,7 @@ public:
     void fillStandardFields(); // F2 in the field editor
     void loadIndexDefs();      // "Load Template"
     void createIndexQuery();   // "Create"
+    void findUnusedClasses();  // the used list's "Find unused classes"
     // The address of the site's start page on the server.
     QString siteAddress() const;
     // The server's base address (the "BaseX" tab's host); the local default when not set.
@@ -69,6 +72,8 @@ public:
 signals:
     // "Create Website" wrote the site at this address.
     void websiteCreated(const QString& address);
+    // F5 in one of the site's editors: show the site at this address.
+    void sitePreviewRequested(const QString& address);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

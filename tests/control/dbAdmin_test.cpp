@@ -2,6 +2,7 @@
 // profile preparation and the import file check.
 #include "dbList.h"
 #include "appBuilder.h"
+#include "siteStyleTools.h"
 #include "dictExport.h"
 #include "dictionaryImport.h"
 #include "xmlDoc.h"
@@ -163,4 +164,36 @@ TEST(AppBuilder, namesFieldsStyleVariablesAndSelectors)
     s.targetIsos = QStringLiteral("en");
     standardFields(s, &message);
     EXPECT_EQ(message, QStringLiteral("Number of languages and ISO codes is not the same ..."));
+}
+
+TEST(AppBuilder, stricterUnusedCheckAndColourUnderTheCaret)
+{
+    // ".lemma" is only one of several classes in an XSLT attribute, ".hit" is quoted in the JS,
+    // "h1" opens a tag of the HTML, "span" opens one only in the XSLT
+    const QStringList unused = findUnusedClasses({QStringLiteral(".lemma"), QStringLiteral(".hit"), QStringLiteral("h1"), QStringLiteral("span")},
+                                                 QStringLiteral("<h1>T</h1>"), QStringLiteral("el.addClass(\"hit\")"),
+                                                 QStringLiteral("<span class=\"lemma big\"/>"));
+    EXPECT_EQ(unused, (QStringList{QStringLiteral(".lemma"), QStringLiteral("span")}));
+
+    const QString line = QStringLiteral("h1 { color: rgb(10, 20, 30); background: rgb(1,2,3) }");
+    struct {
+        int col;
+        int start;
+        const char* text;
+    } const cases[] = {
+        {0, -1, ""},                        // before any expression
+        {12, 12, "rgb(10, 20, 30)"},        // on its first letter
+        {20, 12, "rgb(10, 20, 30)"},        // inside
+        {26, 12, "rgb(10, 20, 30)"},        // on the closing parenthesis
+        {27, -1, ""},                       // just after it
+        {48, 41, "rgb(1,2,3)"},             // the second one
+    };
+    for (const auto& c : cases) {
+        const RgbSpan s = rgbAtCaret(line, c.col);
+        EXPECT_EQ(s.start, c.start) << c.col;
+        EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.col;
+    }
+    // an expression left open runs to the line's last character
+    EXPECT_EQ(rgbAtCaret(QStringLiteral("a: rgb(1,2,3;"), 8).text, QStringLiteral("rgb(1,2,3)"));
+    EXPECT_EQ(rgbText(QColor(255, 0, 16)), QStringLiteral("rgb(255,0,16)"));
 }
