@@ -530,6 +530,16 @@ void EditorCommands::templatesKey(QKeyEvent* e, bool* consumed)
         showPage(QStringLiteral("tsXML"));
         ed_->smXML->setFocus();
         *consumed = true;
+    } else if (key == Qt::Key_F3) {
+        // Only the caret line is replaced, so that Ctrl+Z brings it back.
+        QTextCursor c = smInsertTemplates->textCursor();
+        const int line = c.blockNumber();
+        const QString numbered = numberTemplateLine(smInsertTemplates->toPlainText(), line).split(QLatin1Char('\n')).value(line);
+        c.movePosition(QTextCursor::StartOfBlock);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(numbered);
+        smInsertTemplates->setTextCursor(c);
+        *consumed = true;
     } else if (key == Qt::Key_F8) {
         QStringList texts;
         const QDir dir(mkps({QStringLiteral("profiles")}));

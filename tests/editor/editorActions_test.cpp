@@ -133,6 +133,10 @@ TEST(TextTemplates, labelsCommentsLemmaAndEscapes)
     EXPECT_EQ(collectTemplatesInto("<doc>mine</doc>", {profileA, profileB, "not xml"}),
               "<doc>mine\r\n<new><t>#a#<form>\r\n<t>#b#<note/></t></new>\r\n</doc>");
     EXPECT_EQ(collectTemplatesInto("no doc", {profileA}), "no doc");
+    // F3 numbers the caret line, old number and text before the first "<" dropped
+    EXPECT_EQ(numberTemplateLine("a\r\nb\r\n  x <note/> {7}\r\nc", 2), "a\r\nb\r\n<note/>   {0}\r\nc");
+    EXPECT_EQ(numberTemplateLine("a\nb\nc\n<sense/>", 3), "a\nb\nc\n<sense/>   {3}");
+    EXPECT_EQ(numberTemplateLine("a", 4), "a");
     EXPECT_EQ(createExamplePtr_("<entry xml:id=\"ab_001\" ana=\"#n\"/>", "dict", "<ptr target=\"{table}/{sid}\" ana=\"{ana}\"/>"),
               "<ptr target=\"dict/ab_001\" ana=\"#n\"/>");
     EXPECT_EQ(createExamplePtr_("<entry/>", "dict", "<ptr target=\"{sid}\"/>"), "");

@@ -299,6 +299,14 @@ TEST_F(EditorWindow, textTemplatesByLabelAndAroundASelection)
     c->smInsertTemplates->setTextCursor(tc);
     QTest::keyClick(c->smInsertTemplates, Qt::Key_Right);
     EXPECT_EQ(c->lbLabelExists->text(), "  Label exists  ");
+    // F3 numbers the caret line alone, and undoes in one step
+    tc.setPosition(c->smInsertTemplates->toPlainText().indexOf("#n#"));
+    c->smInsertTemplates->setTextCursor(tc);
+    QTest::keyClick(c->smInsertTemplates, Qt::Key_F3);
+    EXPECT_EQ(c->smInsertTemplates->toPlainText().section('\n', 1, 1), "<note>   {1}");
+    EXPECT_EQ(c->smInsertTemplates->toPlainText().section('\n', 2, 2), "#v# again");
+    c->smInsertTemplates->undo();
+    EXPECT_EQ(c->smInsertTemplates->toPlainText().section('\n', 1, 1), "#n#<note>{insert}</note>");
 
     // F8 (default) inserts the template of the templates editor's caret line around the selection
     const QString text = ed->getActText();

@@ -144,6 +144,28 @@ bool labelExists(const QString& insertTemplates, int lineIndex)
     return false;
 }
 
+QString numberTemplateLine(const QString& insertTemplates, int lineIndex)
+{
+    QStringList l = insertTemplates.split(QLatin1Char('\n'));
+    if (lineIndex < 0 || lineIndex >= l.size())
+        return insertTemplates;
+    QString line = l.at(lineIndex);
+    const bool cr = line.endsWith(QLatin1Char('\r'));
+    if (cr)
+        line.chop(1);
+    int indent = 0;
+    while (indent < line.size() && line.at(indent).isSpace())
+        ++indent;
+    QString kept = line.mid(qMax(0, int(line.indexOf(QLatin1Char('<')))));
+    const qsizetype brace = kept.indexOf(QLatin1Char('{'));
+    if (brace >= 0)
+        kept.truncate(brace);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    l[lineIndex] = kept + QStringLiteral("   {") + QString::number(lineIndex - indent) + QLatin1Char('}') + (cr ? QStringLiteral("\r") : QString());
+    return l.join(QLatin1Char('\n'));
+}
+
 QString collectTemplatesInto(const QString& templates, const QStringList& profileTexts)
 {
     std::set<QString> found;

@@ -35,6 +35,10 @@ bool labelExists(const QString& insertTemplates, int lineIndex);
 // the final "</doc>" of templates as CR LF "<new>" … "</new>" CR LF.
 QString collectTemplatesInto(const QString& templates, const QStringList& profileTexts);
 
+// F3: line lineIndex of the templates cut to the text from its first "<" up to its first "{" and
+// numbered "   {n}", n being lineIndex minus the width of the line's indentation.
+QString numberTemplateLine(const QString& insertTemplates, int lineIndex);
+
 // ---- pointer templates ----
 // The pointer for an entry: its first xml:id (else id); "{table}", "{sid}", "{target}" and
 // "{ana}" (the entry's ana attribute) filled in. Empty when the entry has no id.
