@@ -1,4 +1,5 @@
 // The "Actions" page over a real result list: every listed entry is read from the server.
+#include "editorCommands.h"
 #include "editorWindowTest.h"
 #include "persianListsPage.h"
 #include "xmltext.h"
@@ -44,7 +45,11 @@ TEST_F(EditorWindow, persianListsReadEveryListedEntry)
     EXPECT_GE(lines.size(), listed * 28) << scriptedUi().clipboard.toStdString();
     EXPECT_TRUE(prot().lines().join('\n').contains("Creating Persian verbs done"));
 
-    // the entry in the editor alone
+    // the entry in the editor alone, from the page and by the action
     ASSERT_TRUE(page->getSingleItem());
     EXPECT_EQ(scriptedUi().clipboard.count("<item>"), 1) << scriptedUi().clipboard.toStdString();
+    const QString single = scriptedUi().clipboard;
+    scriptedUi().clipboard.clear();
+    ed->commands()->dispatcher().dealWithActions(KeySource::Other, Qt::NoModifier, QString(), Action::createLemmaListItem);
+    EXPECT_EQ(scriptedUi().clipboard, single);
 }

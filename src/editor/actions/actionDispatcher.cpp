@@ -8,6 +8,7 @@
 #include "fileutil.h"
 #include "identifiers.h"
 #include "keyLines.h"
+#include "persianLists.h"
 #include "profile.h"
 #include "scriptConversion.h"
 #include "templates.h"
@@ -410,6 +411,12 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     case Action::goToEditor6:
         h.goToEditor(int(action) - int(Action::goToEditor1) + 1, isLineField(source));
         break;
+    case Action::createLemmaListItem: {
+        QList<persian::LemmaPair> pairs;
+        persian::createLemmaListItems(pairs, h.entryText(), true);
+        ui::seam().setClipboardText(persian::lemmaItemLines(persian::sortedLemmas(pairs, false)));
+        break;
+    }
     case Action::recordSound:
     case Action::stopRecording:
     case Action::playSound:
