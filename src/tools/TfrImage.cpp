@@ -6,6 +6,7 @@
 #include "editorHost.h"
 #include "editorSession.h"
 #include "fileutil.h"
+#include "formDims.h"
 #include "namedwidget.h"
 #include "protocol.h"
 #include "strutil.h"
@@ -558,15 +559,13 @@ bool TfrImage::eventFilter(QObject* o, QEvent* e)
             setCaretLine(meSearchPaths, QFileInfo(fn).absolutePath() + QLatin1Char('\n') + caretLine(meSearchPaths));
         return true;
     }
-    const QString geometry = QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(width()).arg(height());
+    const QString geometry = geometryLine(this);
     if (o == edXYWH && isKey(e, Qt::Key_F2)) {
         edXYWH->setText(geometry);
         return true;
     }
     if (o == smSizesText && isKey(e, Qt::Key_F5)) {
-        const QStringList v = caretLine(smSizesText).split(QLatin1Char(','));
-        if (v.size() == 4)
-            setGeometry(v[0].trimmed().toInt(), v[1].trimmed().toInt(), v[2].trimmed().toInt(), v[3].trimmed().toInt());
+        applyGeometryLine(this, caretLine(smSizesText));
         return true;
     }
     if (o == smSizesText && isKey(e, Qt::Key_F6)) {

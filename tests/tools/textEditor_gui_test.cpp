@@ -1,0 +1,173 @@
+#include "TfrEditor.h"
+#include "TfrText.h"
+#include "editorCommands.h"
+#include "editorHost.h"
+#include "qstringPrinter.h"
+#include "scriptedUi.h"
+#include "testEnv.h"
+#include "xmlTextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <memory>
+
+namespace {
+class Host : public EditorHost {
+public:
+    TfrEditor* editorSlots[6] = {};
+    QString userId() const override { return QString(); }
+    QString password() const override { return QString(); }
+    TfrEditor* getEditor(int i) const override { return i >= 0 && i < 6 ? editorSlots[i] : nullptr; }
+    void killEditor(const QString&) override {}
+};
+
+struct TextEditor : ::testing::Test {
+    TfrText w;
+    void SetUp() override
+    {
+        scriptedUi().reset();
+        w.smLineLabels->setPlainText(QStringLiteral("// F3={trans}\nF3={quote}\nF4={bibl}\nF7=[deleteLine,insertEmptyLine]\nF8=[splitString(;)]"));
+        w.smSecondary->clear();
+        w.edBibl->clear();
+    }
+    void caretTo(int line)
+    {
+        w.smText->setTextCursor(QTextCursor(w.smText->document()->findBlockByNumber(line)));
+    }
+};
+} // namespace
+
+TEST_F(TextEditor, functionKeysCopyLinesUnderTheirLabels)
+{
+    w.smText->setPlainText(QStringLiteral("habari\nnews\nkitabu; vitabu"));
+    caretTo(0);
+    QTest::keyClick(w.smText, Qt::Key_F3);
+    EXPECT_EQ(w.smSecondary->toPlainText(), QStringLiteral("{quote}habari"));
+    EXPECT_EQ(w.smText->toPlainText(), QStringLiteral("\nnews\nkitabu; vitabu"));
+    EXPECT_EQ(w.smText->textCursor().blockNumber(), 1);
+    EXPECT_EQ(w.cmSpecEdit->text(), QStringLiteral("news"));
+
+    w.edBibl->setText(QStringLiteral("Tuki 2001"));
+    QTest::keyClick(w.smText, Qt::Key_F4);
+    EXPECT_EQ(w.smSecondary->toPlainText(), QStringLiteral("{quote}habari\n{bibl}Tuki 2001"));
+    EXPECT_EQ(w.smText->toPlainText(), QStringLiteral("\nnews\nkitabu; vitabu"));
+
+    QTest::keyClick(w.smText, Qt::Key_F7);
+    EXPECT_EQ(w.smText->toPlainText(), QStringLiteral("\n\nkitabu; vitabu"));
+    EXPECT_EQ(w.smSecondary->toPlainText(), QStringLiteral("{quote}habari\n{bibl}Tuki 2001\n"));
+    caretTo(2);
+    QTest::keyClick(w.smText, Qt::Key_F8);
+    EXPECT_EQ(w.smText->toPlainText(), QStringLiteral("\n\nkitabu\n vitabu"));
+    EXPECT_TRUE(w.bText1Changed);
+    EXPECT_TRUE(w.bText2Changed);
+}
+
+TEST_F(TextEditor, theLineEditorSplitsAndWritesBackTheCaretLine)
+{
+    w.smText->setPlainText(QStringLiteral("habari nzuri\nasante"));
+    caretTo(0);
+    QTest::keyClick(w.smText, Qt::Key_F1);
+    w.cmSpecEdit->setCursorPosition(6);
+    QTest::keyClick(w.cmSpecEdit, Qt::Key_Return);
+    EXPECT_EQ(w.smText->toPlainText(), QStringLiteral("habari\n nzuri\nasante"));
+    EXPECT_EQ(w.cmSpecEdit->text(), QStringLiteral("habari"));
+    QTest::keyClick(w.cmSpecEdit, Qt::Key_Down);
+    EXPECT_EQ(w.cmSpecEdit->text(), QStringLiteral(" nzuri"));
+    QTest::keyClick(w.cmSpecEdit, Qt::Key_Exclam);
+    EXPECT_EQ(w.smText->document()->findBlockByNumber(1).text(), QStringLiteral(" nzuri!"));
+}
+
+TEST_F(TextEditor, searchesListTheirHitsAndJumpToTheFirst)
+{
+    w.smText->setPlainText(QStringLiteral("Habari\nnzuri\nhabari gani"));
+    w.edSearch->setText(QStringLiteral("habari"));
+    QTest::keyClick(w.edSearch, Qt::Key_Return);
+    EXPECT_EQ(w.lbRes->count(), 2);
+    EXPECT_EQ(w.sb1->currentMessage(), QStringLiteral("2"));
+    EXPECT_EQ(w.smText->textCursor().selectedText(), QStringLiteral("Habari"));
+    w.cbFromActPos->setChecked(true);
+    caretTo(2);
+    QTest::keyClick(w.edSearch, Qt::Key_Return);
+    EXPECT_EQ(w.lbRes->count(), 0);
+}
+
+TEST_F(TextEditor, secondaryBlocksBecomeEntriesThroughTheTargetEditorsTemplate)
+{
+    Host host;
+    setEditorHost(&host);
+    auto ed = std::make_unique<TfrEditor>();
+    ed->commands()->smEntryTemplates->setPlainText(QStringLiteral(
+        "<entry name=\"example\" xml:id=\"{xmlid}\"><cit><quote>{quote}</quote><cit type=\"translation\"><quote>{trans}</quote></cit>"
+        "<bibl>{bibl}</bibl></cit></entry>"));
+    w.edInsertTemplate->setText(QStringLiteral("example"));
+    w.edTargetEditor->setText(QStringLiteral("2"));
+    w.createEntries();
+    EXPECT_EQ(scriptedUi().messages, QStringList(QStringLiteral("Could not find editor form")));
+    host.editorSlots[1] = ed.get();
+
+    w.smSecondary->setPlainText(QStringLiteral("{quote}habari\n{trans}news\n\n{quote}kitabu\n{trans}book\n"));
+    w.createEntries();
+    EXPECT_EQ(w.sb2->currentMessage(), QStringLiteral("2"));
+    EXPECT_TRUE(scriptedUi().clipboard.contains(QStringLiteral("xml:id=\"sid_habari_001__0002\"><cit><quote>habari</quote>")));
+    EXPECT_TRUE(scriptedUi().clipboard.contains(QStringLiteral("<quote>book</quote>")));
+
+    // F7 starts a new entry in the target editor; this one has no dictionary, and says so.
+    scriptedUi().reset();
+    QTest::keyClick(w.smSecondary, Qt::Key_F7);
+    EXPECT_EQ(scriptedUi().messages, QStringList(QStringLiteral("This version only works with BaseX")));
+    setEditorHost(nullptr);
+}
+
+TEST_F(TextEditor, changedTextsAreOfferedForSavingAndWritten)
+{
+    const QString dir = makeTempDir();
+    w.cbFN->setCurrentText(dir + QStringLiteral("/primary.xml"));
+    w.edSecondaryFN->setText(dir + QStringLiteral("/secondary.txt"));
+    w.smText->setPlainText(QStringLiteral("<p>habari</p>"));
+    w.smText1->setPlainText(QStringLiteral("<p>nzuri</p>"));
+    QTest::keyClick(w.smText, Qt::Key_A);
+    w.smSecondary->setPlainText(QStringLiteral("{quote}habari & <b"));
+    QTest::keyClick(w.smSecondary, Qt::Key_B);
+    scriptedUi().answers.enqueue(true);
+    scriptedUi().answers.enqueue(true);
+    EXPECT_TRUE(w.mayClose());
+    EXPECT_EQ(scriptedUi().questions, QStringList({QStringLiteral("Primary text has changed. Do you want to save?"),
+                                                   QStringLiteral("Secondary text has changed. Do you want to save?")}));
+    QFile f(dir + QStringLiteral("/primary.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(saved.contains(QStringLiteral("<p>habari</p>")) && saved.contains(QStringLiteral("<p>nzuri</p>"))) << saved.toStdString();
+    QFile s(dir + QStringLiteral("/secondary.txt"));
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(s.readAll()).endsWith(QStringLiteral("{quote}habari & <b")));
+    EXPECT_FALSE(w.bText1Changed || w.bText2Changed);
+
+    // Text that does not parse is not written, and says so instead of "Saved to".
+    scriptedUi().reset();
+    w.smText->setPlainText(QStringLiteral("<p>habari"));
+    w.bText1Changed = true;
+    w.saveMainText();
+    EXPECT_TRUE(w.bText1Changed);
+    EXPECT_FALSE(scriptedUi().messages.join(' ').contains(QStringLiteral("Saved to")));
+}
+
+TEST_F(TextEditor, parallelTextsMerge)
+{
+    w.smParLeft->setPlainText(QStringLiteral("Habari gani ?\n\nNzuri ."));
+    w.smParRight->setPlainText(QStringLiteral("How are you ?\n\nFine ."));
+    w.edLeftLabel->setText(QStringLiteral("{quote}"));
+    w.edRightLabel->setText(QStringLiteral("{trans}"));
+    w.edParBibl->clear();
+    w.findChild<QPushButton*>(QStringLiteral("btMerge"))->click();
+    EXPECT_EQ(w.smParRes->toPlainText(), QStringLiteral("\n{quote}Habari gani?\n{trans}How are you?\n\n{quote}Nzuri.\n{trans}Fine.\n"));
+}
