@@ -6,6 +6,7 @@
 #include "TfrHelp.h"
 #include "TfrImage.h"
 #include "TfrQuickQuery.h"
+#include "toolWindows.h"
 #include "TfrExternalBrowser.h"
 #include "TfrText.h"
 #include "TfrTokenEditor.h"
@@ -838,6 +839,7 @@ int TfrControl::newEditor()
             continue;
         auto* ed = new TfrEditor;
         ed->setWindowTitle(QStringLiteral("Editor ") + QString::number(i + 1));
+        connectToolWindows(ed);
         // Beside the control window, not over it or the editors bar (workspaces move it later).
         QList<const QWidget*> taken{frForms};
         for (const TfrEditor* other : editors)

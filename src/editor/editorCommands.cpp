@@ -2,6 +2,7 @@
 
 #include "TfrEditor.h"
 #include "TfrLineTransformer.h"
+#include "editorTools.h"
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
@@ -322,6 +323,10 @@ bool EditorCommands::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
+    // The quick query window works on the editor last clicked or typed in.
+    if ((e->type() == QEvent::KeyPress && o == ed_->smXML) || (e->type() == QEvent::MouseButtonPress && o == ed_->smXML->viewport()))
+        if (EditorTools* tools = editorTools())
+            tools->setQuickQueryTarget(ed_);
     if (e->type() == QEvent::KeyPress) {
         if (auto* w = qobject_cast<QWidget*>(o))
             return keyPressed(w, static_cast<QKeyEvent*>(e));

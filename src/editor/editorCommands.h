@@ -111,6 +111,7 @@ public:
     bool setEditorText(int n, const QString& text) override;
     void openTranscriber() override;
     void openLineTransformer() override;
+    TfrEditor* editorWindow() override { return ed_; }
     void soundAction(const QString& name) override;
     void entryRewritten() override {}
     void notAvailable(const QString& actionName) override;

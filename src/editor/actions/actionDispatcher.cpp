@@ -4,6 +4,8 @@
 #include "bookCitation.h"
 #include "strlist.h"
 
+#include "editorTools.h"
+#include "strutil.h"
 #include "entryTextActions.h"
 #include "fileutil.h"
 #include "identifiers.h"
@@ -417,6 +419,17 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
         ui::seam().setClipboardText(persian::lemmaItemLines(persian::sortedLemmas(pairs, false)));
         break;
     }
+    case Action::goToQuickQuery:
+    case Action::transDictLookUp:
+    case Action::insertTransDictData:
+    case Action::goToSenseEditor:
+    case Action::openSenseEditor:
+    case Action::copySel2Disambiguator:
+        if (!toolAction(action)) {
+            h.notAvailable(actionName(action));
+            return false;
+        }
+        break;
     case Action::recordSound:
     case Action::stopRecording:
     case Action::playSound:
@@ -454,15 +467,54 @@ void ActionDispatcher::convert(KeySource source, Action action)
         convertDMG2Arab(sel, h.kafReference(), h.yaReference(), clip);
         break;
     case Action::convertPers2DMG:
-        convertPers2DMG(sel, clip);
-        break;
-    case Action::convertPersian2DMG:
-        convertPersian2DMG(sel, clip);
-        break;
-    default:
-        convertArabic2DMG(sel, clip);
+    case Action::convertPersian2DMG: {
+        // The words of the dictionary's own concordance keep the romanisation they were saved with.
+        const Concordance c = editorTools() ? editorTools()->concordance(h.settings().concordPath) : Concordance();
+        if (action == Action::convertPers2DMG)
+            convertPers2DMG(sel, clip, &c);
+        else
+            convertPersian2DMG(sel, clip, &c);
         break;
     }
+    default: {
+        const Concordance c = editorTools() ? editorTools()->arabicConcordance() : Concordance();
+        if (c.isEmpty())
+            convertArabic2DMG(sel, clip);
+        else
+            convertArabic2DMG_(&c, sel, clip);
+        break;
+    }
+    }
+}
+
+bool ActionDispatcher::toolAction(Action action)
+{
+    ActionHost& h = host_;
+    EditorTools* tools = editorTools();
+    TfrEditor* ed = h.editorWindow();
+    if (!tools || !ed)
+        return false;
+    switch (action) {
+    case Action::goToQuickQuery:
+        tools->goToQuickQuery(ed);
+        break;
+    case Action::transDictLookUp: {
+        const QString sel = h.selectedText();
+        tools->transDictLookUp(sel.size() >= 3 ? sel : tokenFromX(h.lineText(h.caretLine()), h.caretColumn() + 1));
+        break;
+    }
+    case Action::insertTransDictData:
+        h.setSelText(tools->transDictInsertion());
+        break;
+    case Action::goToSenseEditor:
+    case Action::openSenseEditor:
+        tools->showSenseEditor(ed, action == Action::openSenseEditor);
+        break;
+    default:
+        tools->copySel2Disambiguator(ed, h.selectedText());
+        break;
+    }
+    return true;
 }
 
 void ActionDispatcher::createID()

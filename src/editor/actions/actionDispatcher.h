@@ -28,6 +28,8 @@ private:
     bool run(KeySource source, Qt::KeyboardModifiers modifiers, const QString& args, Action action);
     bool runMacroLine(const QString& line);
     void convert(KeySource source, Action action);
+    // The actions of the tool windows beside the editor; false when they are not there.
+    bool toolAction(Action action);
     void createID();
     void insertTemplateString();
     void flushMacroText();

@@ -5,6 +5,7 @@
 #include <QString>
 
 struct Profile;
+class TfrEditor;
 
 // Where a key press came from: some actions act on a one-line field instead of the entry.
 enum class KeySource { XmlEditor, QueryField, QueryMemo, ResultList, Transcriber, FormField, Other };
@@ -77,6 +78,8 @@ public:
     virtual void entryRewritten() = 0;
     // execLineTransformer: shows the line transformer with this editor as its target.
     virtual void openLineTransformer() { notAvailable(QStringLiteral("execLineTransformer")); }
+    // The editor window itself, for the tool windows beside it (none outside a window).
+    virtual TfrEditor* editorWindow() { return nullptr; }
     // An action whose window does not exist yet.
     virtual void notAvailable(const QString& actionName) = 0;
     virtual void log(const QString& s) = 0;

@@ -1,0 +1,11 @@
+#pragma once
+// Connects the entry editors with the tool windows beside them: installs the tools the editor's
+// actions call (quick query, sense editor, disambiguation editor) and wires an editor's hooks
+// for saved entries and concordance paths to the quick query window.
+class TfrEditor;
+
+// Installs the tool windows for the editors' actions (once; later calls do nothing).
+void installToolWindows();
+// Every saved entry of ed adds its word pairs to the concordances; every profile ed loads hands
+// its concordance path to the quick query window.
+void connectToolWindows(TfrEditor* ed);
