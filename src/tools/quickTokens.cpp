@@ -113,7 +113,9 @@ QString sortedStopWords(const QString& text)
 QString addStopWord(const QString& text, const QString& line)
 {
     QStringList l = linesOf(text);
-    l.insert(std::clamp(int(l.size()) - 2, 0, int(l.size())), line);
+    // Never in front of the list's "<doc>": the file would no longer be XML.
+    const int first = !l.isEmpty() && l.first().trimmed().startsWith(QStringLiteral("<doc"), Qt::CaseInsensitive) ? 1 : 0;
+    l.insert(std::clamp(int(l.size()) - 2, first, int(l.size())), line);
     return l.join(kCrLf);
 }
 

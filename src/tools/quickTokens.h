@@ -30,7 +30,7 @@ int deleteStopWords(QStringList& lines, const QStringList& stopWords, const std:
 // The stop word list's words (non-blank, not starting with "<") sorted ignoring case, each once,
 // wrapped in "<doc>" … "</doc>".
 QString sortedStopWords(const QString& text);
-// The stop word text with line inserted at index (line count − 2), i.e. before "</doc>".
+// The stop word text with line inserted at index (line count − 2), but after a first "<doc>".
 QString addStopWord(const QString& text, const QString& line);
 // A stop word text ready to write: wrapped in "<doc>" … "</doc>" unless it starts with "<doc>".
 QString stopWordDocument(const QString& text);
