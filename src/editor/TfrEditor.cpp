@@ -326,7 +326,6 @@ QWidget* TfrEditor::buildXmlPage()
     Panel8->setFrameShadow(QFrame::Sunken);
     btSave = named<QPushButton>(QStringLiteral("btSave"), QStringLiteral("Save"));
     btEditSenses = named<QPushButton>(QStringLiteral("btEditSenses"), QStringLiteral("Edit Senses"));
-    btEditSenses->setEnabled(false);  // the sense editor connects here when it exists
     btValidate = named<QPushButton>(QStringLiteral("btValidate"), QStringLiteral("Validate"));
     cbStatus = named<QComboBox>(QStringLiteral("cbStatus"));
     cbStatus->setEditable(true);

@@ -103,6 +103,9 @@ EditorCommands::EditorCommands(TfrEditor* editor) : QObject(editor), ed_(editor)
                        static_cast<QWidget*>(ed_->smQuery), static_cast<QWidget*>(ed_->lbEntries)})
         w->installEventFilter(this);
     ed_->smXML->viewport()->installEventFilter(this);
+    ed_->btEditSenses->setEnabled(true);
+    connect(ed_->btEditSenses, &QPushButton::clicked, this,
+            [this] { dispatcher_.dealWithActions(KeySource::Other, Qt::NoModifier, QString(), Action::openSenseEditor); });
 }
 
 // ------------------------------------------------------------------------------------------------

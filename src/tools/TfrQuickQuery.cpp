@@ -132,7 +132,9 @@ TfrQuickQuery::~TfrQuickQuery()
     QStringList mem;
     for (int i = 0; i < lbMemory->count(); ++i)
         mem << lbMemory->item(i)->text();
-    writeTextFile(appFile(QStringLiteral("quickQueryFiles.txt")), mem.join(kCrLf));
+    // No empty file where there was none.
+    if (!mem.isEmpty() || QFileInfo::exists(appFile(QStringLiteral("quickQueryFiles.txt"))))
+        writeTextFile(appFile(QStringLiteral("quickQueryFiles.txt")), mem.join(kCrLf));
     saveFormDim(this);
     if (frQuickQuery == this)
         frQuickQuery = nullptr;
@@ -500,9 +502,7 @@ void TfrQuickQuery::showTargetEditor(bool focusList)
 {
     if (!actEditor_)
         return;
-    actEditor_->show();
-    actEditor_->raise();
-    actEditor_->activateWindow();
+    showWindow(actEditor_);
     if (focusList)
         actEditor_->lbEntries->setFocus();
     else
@@ -542,10 +542,7 @@ void TfrQuickQuery::insertItemInEditor()
     ed->setActText(xml);
     ed->commands()->dispatcher().dealWithActions(KeySource::Other, Qt::NoModifier, QString(), Action::createID);
     ed->saveActRecord();
-    if (EditorHost* host = editorHost(); host && host->getEditor(0)) {
-        host->getEditor(0)->show();
-        host->getEditor(0)->raise();
-    }
+    showEditor(1);
     QTextCursor c = smMain->textCursor();
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -596,12 +593,7 @@ bool TfrQuickQuery::editorSwitchKey(QKeyEvent* k)
 {
     if (k->modifiers() != Qt::ControlModifier || k->key() < Qt::Key_1 || k->key() > Qt::Key_6)
         return false;
-    EditorHost* host = editorHost();
-    if (TfrEditor* ed = host ? host->getEditor(k->key() - Qt::Key_1) : nullptr) {
-        ed->show();
-        ed->raise();
-        ed->activateWindow();
-    }
+    showEditor(k->key() - Qt::Key_1 + 1);
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "TfrSenseEditor.h"
 #include "editorTools.h"
 
-namespace {
+#include <QLineEdit>
+
+#include "editorHost.h"
 
 void showWindow(QWidget* w)
 {
@@ -16,6 +18,26 @@ void showWindow(QWidget* w)
     w->raise();
     w->activateWindow();
 }
+
+TfrEditor* editorFromCaption(const QString& caption)
+{
+    EditorHost* host = editorHost();
+    for (int i = 0; host && i < 6; ++i)
+        if (TfrEditor* ed = host->getEditor(i); ed && ed->windowTitle() == caption)
+            return ed;
+    return nullptr;
+}
+
+void showEditor(int n, bool focusQuery)
+{
+    EditorHost* host = editorHost();
+    TfrEditor* ed = host ? host->getEditor(n - 1) : nullptr;
+    showWindow(ed);
+    if (ed && focusQuery)
+        ed->edQuery->setFocus();
+}
+
+namespace {
 
 class ToolWindows : public EditorTools {
 public:
@@ -46,9 +68,9 @@ public:
     }
     void showSenseEditor(TfrEditor* ed, bool load) override
     {
-        (void)ed;
-        (void)load;
         showWindow(frSenseEditor);
+        if (load && frSenseEditor)
+            frSenseEditor->loadSenses(ed->getActText(), ed->windowTitle());
     }
     void copySel2Disambiguator(TfrEditor* ed, const QString& text) override
     {
