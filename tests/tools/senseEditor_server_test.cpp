@@ -1,0 +1,118 @@
+// The sense editor on a real entry editor: opened by the editor's action, cards regrouped and
+// extended, senses written back into the same editor; and into a closed editor nothing goes.
+#include "TfrQuickQuery.h"
+#include "TfrSenseEditor.h"
+#include "editorCommands.h"
+#include "editorWindowTest.h"
+#include "qstringPrinter.h"
+#include "senseCardPanel.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+bool run(TfrEditor* ed, Action a) { return ed->commands()->dispatcher().dealWithActions(KeySource::XmlEditor, Qt::NoModifier, QString(), a); }
+
+QStringList texts(const TfrSenseEditor& s)
+{
+    QStringList l;
+    for (const SenseCardPanel* c : s.cards())
+        l << c->edCit->text();
+    return l;
+}
+
+} // namespace
+
+TEST_F(EditorWindow, senseEditorRegroupsCardsAndWritesThemBack)
+{
+    TfrSenseEditor senses;
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ASSERT_EQ(ed->sbID->text(), "ab_001");
+    QString t = ed->getActText();
+    t.replace("</sense>", "</sense><sense n=\"2\"><cit type=\"translation\" xml:lang=\"en\"><quote>rain</quote></cit>"
+                          "<usg xml:lang=\"en\">poet.</usg></sense>");
+    ed->setActText(t);
+
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    EXPECT_TRUE(senses.isVisible());
+    EXPECT_EQ(senses.lastEditorCaption(), ed->windowTitle());
+    ASSERT_EQ(texts(senses), QStringList({"water", "Wasser", "#ex_ab_01", "rain", "poet."}));
+    EXPECT_EQ(senses.cards().at(3)->colour(), senseColour(1));
+    EXPECT_EQ(senses.cards().at(3)->st->text(), " Trans. ");
+
+    // "rain" moves up into sense 1 by a double-click in its upper half; "poet." goes.
+    SenseCardPanel* rain = senses.cards().at(3);
+    QTest::mouseDClick(rain, Qt::LeftButton, Qt::NoModifier, QPoint(rain->width() - 40, 3));
+    EXPECT_EQ(rain->colour(), senseColour(0));
+    QTest::mouseClick(senses.cards().at(4)->lbMinus, Qt::LeftButton);
+    EXPECT_EQ(texts(senses), QStringList({"water", "Wasser", "#ex_ab_01", "rain"}));
+    // Ctrl+Insert adds a translation in the last card's language and colour.
+    QTest::keyClick(rain->edCit, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(senses.cards().size(), 5);
+    EXPECT_EQ(senses.cards().last()->cbLang->currentText(), "en");
+    EXPECT_EQ(senses.cards().last()->colour(), senseColour(0));
+    senses.cards().last()->edCit->setText("Regen & Wasser");
+    shot(&senses, "sense_editor");
+
+    // F5 in a card: back into the editor, one sense, laid out, marked unsaved.
+    QTest::keyClick(senses.cards().last()->edCit, Qt::Key_F5);
+    EXPECT_FALSE(senses.isVisible());
+    const QString back = ed->getActText();
+    EXPECT_EQ(back.count("<sense"), 1) << back.toStdString();
+    EXPECT_TRUE(back.contains("<quote>rain</quote>"));
+    EXPECT_TRUE(back.contains("Regen &amp; Wasser"));
+    EXPECT_FALSE(back.contains("poet."));
+    EXPECT_TRUE(back.contains("<ptr type=\"example\" target=\"#ex_ab_01\"/>"));
+    EXPECT_TRUE(back.indexOf("<sense") > back.indexOf("</form>"));
+    EXPECT_TRUE(ed->hasUnsavedChanges());
+}
+
+TEST_F(EditorWindow, senseEditorTranslationsAndAClosedEditor)
+{
+    const QString dict = makeTempDir() + "/dict.txt";
+    QFile f(dict);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("water :: Wasser, Gewässer\r\naqua :: Wasser\r\n");
+    f.close();
+    TfrQuickQuery qq;
+    qq.edTransDict->setText(dict);
+    qq.loadTransDict();
+    TfrSenseEditor senses;
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ASSERT_EQ(ed->sbID->text(), "ab_001");
+    QString t = ed->getActText();
+    t.remove(QRegularExpression("<cit type=\"translation\" xml:lang=\"en\">\\s*<quote>water</quote>\\s*</cit>"));
+    ed->setActText(t);
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    ASSERT_EQ(texts(senses), QStringList({"Wasser", "#ex_ab_01"}));
+
+    senses.edAddTranslationLang->setText("en");
+    senses.findChild<QPushButton*>("btAddTranslations")->click();
+    ASSERT_EQ(texts(senses), QStringList({"Wasser", "#ex_ab_01", "transOf(Wasser)"}));
+    senses.findChild<QPushButton*>("btAutoTranslate")->click();
+    EXPECT_EQ(senses.cards().last()->edCit->text(), "[aqua,water]");
+    // A click into the field offers the two; a double-click takes one.
+    QTest::mouseClick(senses.cards().last()->edCit, Qt::LeftButton);
+    ASSERT_EQ(senses.lbItemSelector->count(), 2);
+    EXPECT_FALSE(senses.lbItemSelector->isHidden());
+    const QRect r = senses.lbItemSelector->visualItemRect(senses.lbItemSelector->item(1));
+    QTest::mouseClick(senses.lbItemSelector->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(senses.lbItemSelector->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(senses.cards().last()->edCit->text(), "water");
+    EXPECT_TRUE(senses.lbItemSelector->isHidden());
+
+    // The editor window went: returning changes nothing and the cards stay.
+    const QString caption = ed->windowTitle();
+    close(ed);
+    senses.returnSenses();
+    EXPECT_EQ(senses.cards().size(), 3);
+    senses.loadSenses(QString(), caption);
+    EXPECT_TRUE(senses.cards().isEmpty());
+}
