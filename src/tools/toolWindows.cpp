@@ -74,9 +74,8 @@ public:
     }
     void copySel2Disambiguator(TfrEditor* ed, const QString& text) override
     {
-        (void)ed;
-        (void)text;
-        showWindow(frPart);
+        if (frPart)
+            frPart->copySel2Disambiguator(ed->windowTitle(), text);
     }
 };
 
