@@ -9,6 +9,7 @@
 #include "TfrQuickQuery.h"
 #include "TfrSenseEditor.h"
 #include "TfrText.h"
+#include "toolWindows.h"
 #include "TfrTokenEditor.h"
 #include "fileutil.h"
 #include "localServer.h"
@@ -24,19 +25,6 @@
 #include <QUrl>
 
 TfrForms* frForms = nullptr;
-
-namespace {
-
-void showWindow(QWidget* w)
-{
-    if (!w)
-        return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-} // namespace
 
 TfrForms::TfrForms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {

@@ -582,7 +582,7 @@ TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
     EXPECT_EQ(ed->resultList->items().strings(), arrival);
     EXPECT_EQ(ed->profile.autoSwitchString, "on");
     EXPECT_TRUE(ed->slTranslationKeys.isEmpty());
-    EXPECT_EQ(concordances, QStringList({"fa_concord.xml", ""}));
+    EXPECT_EQ(concordances, QStringList({"fa_concord.xml", "fa_sample_concord.xml"}));   // the sample's own
 
     // a missing temporary folder: the user is asked, and No keeps the profile's value
     const QByteArray savedTmp = qgetenv("TMPDIR");

@@ -7,6 +7,7 @@
 #include "fileutil.h"
 #include "protocol.h"
 #include "scriptConversion.h"
+#include "textFiles.h"
 #include "toolWindows.h"
 #include "winutil.h"
 
@@ -15,25 +16,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 namespace {
-
-void write(const QString& fn, const QString& text)
-{
-    QFile f(fn);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
-QString read(const QString& fn)
-{
-    QFile f(fn);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 bool run(TfrEditor* ed, Action a) { return ed->commands()->dispatcher().dealWithActions(KeySource::XmlEditor, Qt::NoModifier, QString(), a); }
 
@@ -54,8 +43,9 @@ protected:
         auto ed = std::make_unique<TfrEditor>();
         connectToolWindows(ed.get());
         QString text = sample::profileText();
-        text.replace("<concordPath></concordPath>", "<concordPath>" + concordPath + "</concordPath>");
-        text.replace("<concordLangLabels></concordLangLabels>", "<concordLangLabels>fa-Latn-x-dmg,fa-Arab</concordLangLabels>");
+        text.replace(QRegularExpression("<concordPath>[^<]*</concordPath>"), "<concordPath>" + concordPath + "</concordPath>");
+        text.replace(QRegularExpression("<concordLangLabels>[^<]*</concordLangLabels>"),
+                     "<concordLangLabels>fa-Latn-x-dmg,fa-Arab</concordLangLabels>");
         EXPECT_TRUE(ed->dealWithProfileText(text, makeTempDir() + "/p.xml", QString::number(slot + 1), false));
         host.editorSlots[slot] = ed.get();
         editors.push_back(std::move(ed));

@@ -4,6 +4,7 @@
 #include "quickTokens.h"
 #include "qstringPrinter.h"
 #include "testEnv.h"
+#include "textFiles.h"
 #include "translationDict.h"
 #include "xmltext.h"
 
@@ -13,19 +14,6 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-void write(const QString& fn, const QString& text)
-{
-    QFile f(fn);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
-QString read(const QString& fn)
-{
-    QFile f(fn);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "editorWindowTest.h"
 #include "qstringPrinter.h"
 #include "senseCardPanel.h"
+#include "textFiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -76,10 +77,7 @@ TEST_F(EditorWindow, senseEditorRegroupsCardsAndWritesThemBack)
 TEST_F(EditorWindow, senseEditorTranslationsAndAClosedEditor)
 {
     const QString dict = makeTempDir() + "/dict.txt";
-    QFile f(dict);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("water :: Wasser, Gewässer\r\naqua :: Wasser\r\n");
-    f.close();
+    write(dict, "water :: Wasser, Gewässer\r\naqua :: Wasser\r\n");
     TfrQuickQuery qq;
     qq.edTransDict->setText(dict);
     qq.loadTransDict();
