@@ -325,37 +325,34 @@ void TfrText::loadSecondary()
     bText2Changed = false;
 }
 
-void TfrText::saveMainText()
+namespace {
+// Writes xml (for an ".xml" file) or plain (for ".txt") and says so; false when nothing was
+// written, so that the text stays marked as changed.
+bool saveText(const QString& fn, const QString& xml, const QString& plain)
 {
-    const QString fn = cbFN->currentText().trimmed();
-    if (nsc_(smText->toPlainText()))
-        return;
     bool saved = false;
     if (ext(fn) == QLatin1String("xml"))
-        saved = sxd(primaryXmlText(smText->toPlainText(), smText1->toPlainText()), fn);
+        saved = sxd(xml, fn);
     else if (ext(fn) == QLatin1String("txt"))
-        saved = writeTextFile(fn, smText->toPlainText());
-    // A text that was not written stays marked as changed.
-    if (!saved)
-        return;
-    ui::seam().message(QStringLiteral("Saved to ") + fn);
-    bText1Changed = false;
+        saved = writeTextFile(fn, plain);
+    if (saved)
+        ui::seam().message(QStringLiteral("Saved to ") + fn);
+    return saved;
+}
+} // namespace
+
+void TfrText::saveMainText()
+{
+    if (sc_(smText->toPlainText())
+        && saveText(cbFN->currentText().trimmed(), primaryXmlText(smText->toPlainText(), smText1->toPlainText()), smText->toPlainText()))
+        bText1Changed = false;
 }
 
 void TfrText::saveSecText()
 {
-    const QString fn = edSecondaryFN->text().trimmed();
-    if (nsc_(smSecondary->toPlainText()))
-        return;
-    bool saved = false;
-    if (ext(fn) == QLatin1String("xml"))
-        saved = sxd(secondaryXmlText(smSecondary->toPlainText()), fn);
-    else if (ext(fn) == QLatin1String("txt"))
-        saved = writeTextFile(fn, smSecondary->toPlainText());
-    if (!saved)
-        return;
-    ui::seam().message(QStringLiteral("Saved to ") + fn);
-    bText2Changed = false;
+    if (sc_(smSecondary->toPlainText())
+        && saveText(edSecondaryFN->text().trimmed(), secondaryXmlText(smSecondary->toPlainText()), smSecondary->toPlainText()))
+        bText2Changed = false;
 }
 
 bool TfrText::mayClose()

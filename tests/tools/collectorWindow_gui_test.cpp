@@ -7,6 +7,7 @@
 #include "editorHost.h"
 #include "qstringPrinter.h"
 #include "scriptedUi.h"
+#include "slotHost.h"
 #include "xmlTextEdit.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@
 #include <memory>
 
 namespace {
-// Stands in for the control window: editors in their slots, no login.
-class Host : public EditorHost {
-public:
-    TfrEditor* editorSlots[6] = {};
-    QString userId() const override { return QString(); }
-    QString password() const override { return QString(); }
-    TfrEditor* getEditor(int i) const override { return i >= 0 && i < 6 ? editorSlots[i] : nullptr; }
-    void killEditor(const QString&) override {}
-};
-
 const QString templates = QStringLiteral(
     "<templates>\n"
     "<biblStruct xmlns=\"http://www.tei-c.org/ns/1.0\" name=\"lookupDict\" xml:id=\"{id_01}\" type=\"lookupDict\">\n"
@@ -42,7 +33,7 @@ const QString templates = QStringLiteral(
     "</biblStruct>\n</templates>");
 
 struct Collector : ::testing::Test {
-    Host host;
+    SlotHost host;
     std::unique_ptr<TfrEditor> ed;
     std::unique_ptr<TfrExternalBrowser> w;
     CollectorPage* c = nullptr;

@@ -4,6 +4,7 @@
 #include "editorHost.h"
 #include "qstringPrinter.h"
 #include "scriptedUi.h"
+#include "slotHost.h"
 #include "testEnv.h"
 #include "xmlTextEdit.h"
 
@@ -22,15 +23,6 @@
 #include <memory>
 
 namespace {
-class Host : public EditorHost {
-public:
-    TfrEditor* editorSlots[6] = {};
-    QString userId() const override { return QString(); }
-    QString password() const override { return QString(); }
-    TfrEditor* getEditor(int i) const override { return i >= 0 && i < 6 ? editorSlots[i] : nullptr; }
-    void killEditor(const QString&) override {}
-};
-
 struct TextEditor : ::testing::Test {
     TfrText w;
     void SetUp() override
@@ -103,7 +95,7 @@ TEST_F(TextEditor, searchesListTheirHitsAndJumpToTheFirst)
 
 TEST_F(TextEditor, secondaryBlocksBecomeEntriesThroughTheTargetEditorsTemplate)
 {
-    Host host;
+    SlotHost host;
     setEditorHost(&host);
     auto ed = std::make_unique<TfrEditor>();
     ed->commands()->smEntryTemplates->setPlainText(QStringLiteral(
