@@ -1,6 +1,7 @@
 #include "TfrText.h"
 
 #include "TfrEditor.h"
+#include "actions/bookCitation.h"
 #include "editorCommands.h"
 #include "editorHost.h"
 #include "fileutil.h"
@@ -85,6 +86,13 @@ TfrText::TfrText(QWidget* parent) : QWidget(parent, Qt::Window)
                                                       smSizesText, edLeftLabel, edRightLabel, edParBibl})
         getRegKey(w);
     loadFormDim(this, 120, 120, 500, 690);
+    if (frText == this)
+        toolWindowOpeners().insert(QStringLiteral("goToTextEditor"), [this] {
+        show();
+        raise();
+        activateWindow();
+        smText->setFocus();
+    });
 }
 
 TfrText::~TfrText()
@@ -93,8 +101,10 @@ TfrText::~TfrText()
                                                       smSizesText, edLeftLabel, edRightLabel, edParBibl})
         setRegKey(w);
     saveFormDim(this);
-    if (frText == this)
+    if (frText == this) {
+        toolWindowOpeners().remove(QStringLiteral("goToTextEditor"));
         frText = nullptr;
+    }
 }
 
 QWidget* TfrText::buildPrimaryPage()

@@ -1,5 +1,6 @@
 #include "TfrEditor.h"
 #include "TfrText.h"
+#include "actions/bookCitation.h"
 #include "editorCommands.h"
 #include "editorHost.h"
 #include "qstringPrinter.h"
@@ -151,6 +152,15 @@ TEST_F(TextEditor, changedTextsAreOfferedForSavingAndWritten)
     w.saveMainText();
     EXPECT_TRUE(w.bText1Changed);
     EXPECT_FALSE(scriptedUi().messages.join(' ').contains(QStringLiteral("Saved to")));
+}
+
+TEST_F(TextEditor, theEditorsActionBringsTheWindowUp)
+{
+    ASSERT_EQ(frText, &w);
+    w.hide();
+    ASSERT_TRUE(toolWindowOpeners().value(QStringLiteral("goToTextEditor")));
+    toolWindowOpeners().value(QStringLiteral("goToTextEditor"))();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(TextEditor, parallelTextsMerge)

@@ -437,6 +437,10 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
         h.soundAction(actionName(action));
         break;
     default:
+        if (const auto open = toolWindowOpeners().value(actionName(action))) {
+            open();
+            break;
+        }
         // The windows these actions open or read come with their own parts of the program.
         h.notAvailable(actionName(action));
         return false;

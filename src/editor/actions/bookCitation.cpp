@@ -47,3 +47,9 @@ BookViewerLink& bookViewerLink()
     static BookViewerLink link;
     return link;
 }
+
+QHash<QString, std::function<void()>>& toolWindowOpeners()
+{
+    static QHash<QString, std::function<void()>> openers;
+    return openers;
+}

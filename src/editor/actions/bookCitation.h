@@ -2,6 +2,7 @@
 // How an entry meets the image viewer of printed sources: the page named in an entry line, the
 // citation put into the entry's lemma form, and the link through which the viewer (which sits
 // above the editor) plugs in.
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -18,3 +19,7 @@ struct BookViewerLink {
 };
 // The viewer's link; empty functions while there is no viewer.
 BookViewerLink& bookViewerLink();
+
+// Actions that only bring a tool window up ("goToTextEditor"), by action name; the tool
+// windows sit above the editor and register themselves here.
+QHash<QString, std::function<void()>>& toolWindowOpeners();
