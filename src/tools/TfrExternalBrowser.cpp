@@ -96,6 +96,8 @@ QWidget* TfrExternalBrowser::buildBrowserPage()
     auto* back = named<QPushButton>(QStringLiteral("btBack"), QStringLiteral("<--     Back"));
     auto* forward = named<QPushButton>(QStringLiteral("btForward"), QStringLiteral("Forward    -->"));
     auto* words = named<QPushButton>(QStringLiteral("btWordList"), QStringLiteral("Word list from selection"));
+    auto* archive = named<QPushButton>(QStringLiteral("btArchiveImport"), QStringLiteral("Archive item"));
+    archive->setToolTip(QStringLiteral("A new description from the archive item's meta.xml shown"));
     edURL = named<QLineEdit>(QStringLiteral("edURL"));
     row->addWidget(new QLabel(QStringLiteral("URL ")));
     row->addWidget(edURL, 1);
@@ -117,6 +119,7 @@ QWidget* TfrExternalBrowser::buildBrowserPage()
     checks->addWidget(cbAutoDelete);
     checks->addWidget(cbAutoQuery);
     checks->addWidget(words);
+    checks->addWidget(archive);
     checks->addStretch(1);
     f->addRow(QStringLiteral("Target Editor "), edDefaultEditorNum);
     f->addRow(QStringLiteral("Dict. Query  "), edDictQuery);
@@ -138,6 +141,10 @@ QWidget* TfrExternalBrowser::buildBrowserPage()
 
     connect(back, &QPushButton::clicked, this, [this] { view()->back(); });
     connect(forward, &QPushButton::clicked, this, [this] { view()->forward(); });
+    connect(archive, &QPushButton::clicked, this, [this] {
+        if (collector->fromArchiveItem(edURL->text(), smHTML->toPlainText()))
+            pcMain->setCurrentWidget(collector);
+    });
     connect(words, &QPushButton::clicked, this, [this] { wordListFromSelection(view()->selectedText()); });
     auto changed = [this] {
         if (edDictQuery->text().trimmed().isEmpty())

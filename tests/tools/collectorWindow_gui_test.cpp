@@ -152,6 +152,20 @@ TEST_F(Collector, fieldKeysFillValues)
     EXPECT_EQ(w->edWildcardSuffix->text(), QStringLiteral(".*"));
 }
 
+TEST_F(Collector, anArchiveItemStartsADescription)
+{
+    const QString meta = QStringLiteral("<metadata><identifier>wb1898</identifier><title> Handwörterbuch </title></metadata>");
+    EXPECT_FALSE(c->fromArchiveItem(QStringLiteral("https://example.org/x.xml"), meta));
+    EXPECT_FALSE(c->fromArchiveItem(QStringLiteral("https://example.org/meta.xml"), QStringLiteral("<html><title>x</title></html>")));
+    set("edCreator1", QStringLiteral("left over"));
+    ASSERT_TRUE(c->fromArchiveItem(QStringLiteral("https://example.org/wb1898_meta.xml"), meta));
+    EXPECT_EQ(get("edMainTitle"), QString::fromUtf8("Handw\xC3\xB6rterbuch"));
+    EXPECT_EQ(get("edURIInterface"), QStringLiteral("https://archive.org/details/wb1898"));
+    EXPECT_EQ(get("edCreator1"), QString());
+    EXPECT_EQ(c->cbDictType->currentText(), QStringLiteral("staticText"));
+    EXPECT_FALSE(get("edAccessed").isEmpty());
+}
+
 TEST_F(Collector, wordFormsFromTheClipboard)
 {
     WordFormPage* p = w->wordForms;

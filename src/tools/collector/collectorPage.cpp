@@ -187,6 +187,24 @@ void CollectorPage::saveTexts()
     writeTextFile(dataFile("meAssignXPaths.txt"), meAssign->toPlainText());
 }
 
+bool CollectorPage::fromArchiveItem(const QString& address, const QString& metadataXml)
+{
+    QString title, identifier;
+    if (!address.contains(QStringLiteral("meta.xml")) || !readArchiveItem(metadataXml, title, identifier))
+        return false;
+    clearForm();
+    // The item's page on the archive is named by the identifier its metadata carries.
+    setText(QStringLiteral("edURIInterface"), QStringLiteral("https://archive.org/details/") + identifier);
+    setText(QStringLiteral("cbAccessMode"), QStringLiteral("byPage"));
+    setText(QStringLiteral("cbDataType"), QStringLiteral("pdf"));
+    cbDictType->setCurrentText(QStringLiteral("staticText"));
+    setText(QStringLiteral("edMainTitle"), title);
+    setText(QStringLiteral("edAccessed"), normalizedNow1());
+    const QString id = createIDString_(text(QStringLiteral("edEnglishTitle")), 5, true, true);
+    setText(QStringLiteral("edDictID"), id == QLatin1String("_001") ? QString() : id);
+    return true;
+}
+
 void CollectorPage::firstShown()
 {
     if (asked_)

@@ -33,6 +33,9 @@ public:
     void clearForm();        // "Init"
     // Reads a record into the form; false (and the form untouched) when it does not parse.
     bool readRecord(const QString& record);
+    // Starts a new description from an archive item's metadata shown at address; false when
+    // the text is not such a document.
+    bool fromArchiveItem(const QString& address, const QString& metadataXml);
     // Asks once whether the language list should be loaded.
     void firstShown();
     // The persistent texts of the page.

@@ -221,3 +221,13 @@ QString assignListSkeleton()
         s += f.values.isEmpty() ? f.name + QStringLiteral(" (") + f.label + QStringLiteral(") # ") + CRLF : f.name + QStringLiteral(" # ") + CRLF;
     return s;
 }
+
+bool readArchiveItem(const QString& metadataXml, QString& title, QString& identifier)
+{
+    XmlDocument doc = cxd(metadataXml);
+    if (doc.hasParseError() || doc.documentElement().name() != QLatin1String("metadata"))
+        return false;
+    title = nt_(doc, QStringLiteral("//title")).trimmed();
+    identifier = nt_(doc, QStringLiteral("/metadata/identifier")).trimmed();
+    return sc_(title);
+}

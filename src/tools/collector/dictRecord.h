@@ -46,5 +46,9 @@ QString applyDeleteList(const QString& text, const QString& deleteList);
 // False when the record does not parse.
 bool readDictRecord(const QString& record, const QString& assignList, DictDescription& d);
 
+// The title and identifier of an archive item's metadata document ("<metadata>" with
+// "identifier" and "title"); false when it is not one or has no title.
+bool readArchiveItem(const QString& metadataXml, QString& title, QString& identifier);
+
 // "Insert Components": one assign line per edit field and per box.
 QString assignListSkeleton();
