@@ -1,6 +1,7 @@
 #include "TfrEditor.h"
 #include "TfrExternalBrowser.h"
 #include "TfrImage.h"
+#include "TfrPart.h"
 #include "collector/collectorPage.h"
 #include "collector/wordFormPage.h"
 #include "editorCommands.h"
@@ -147,6 +148,14 @@ TEST_F(Collector, fieldKeysFillValues)
     QTest::keyClick(c->fields.value(QStringLiteral("edAbbr")), Qt::Key_F3);
     EXPECT_EQ(get("edContact"), QStringLiteral("a@example.org"));
     EXPECT_EQ(c->languages[0]->currentText(), QStringLiteral("kmr Northern Kurdish"));
+
+    TfrPart part;
+    QTest::keyClick(c->languages[2]->lineEdit(), Qt::Key_F2);
+    EXPECT_TRUE(part.isVisible());
+    part.setPickList({QStringLiteral("deu German"), QStringLiteral("kmr Northern Kurdish")});
+    part.lb1->setCurrentRow(1);
+    QTest::keyClick(part.Edit1, Qt::Key_F5);
+    EXPECT_EQ(c->languages[2]->currentText(), QStringLiteral("kmr Northern Kurdish"));
 
     QTest::keyClick(w->edWildcardSuffix, Qt::Key_F2);
     EXPECT_EQ(w->edWildcardSuffix->text(), QStringLiteral(".*"));

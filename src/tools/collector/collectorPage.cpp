@@ -1,6 +1,7 @@
 #include "collectorPage.h"
 
 #include "TfrEditor.h"
+#include "TfrPart.h"
 #include "bibTex.h"
 #include "dictRecord.h"
 #include "editorCommands.h"
@@ -108,6 +109,11 @@ QWidget* CollectorPage::buildForm()
     }
     f->addRow(QStringLiteral("Features"), new QWidget);
     f->addRow(grid);
+    // F2 in a language box opens the disambiguation editor's pick list for it.
+    for (QComboBox* c : languages + QList<QComboBox*>{cbTitleLang, cbTitle2Lang}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
     for (QComboBox* c : QList<QComboBox*>{cbDictType, languages[0]})
         connect(c, &QComboBox::currentTextChanged, this, &CollectorPage::recolour);
     for (const char* n : {"edDictID", "edEnglishTitle", "edMainTitle"})
@@ -216,6 +222,8 @@ void CollectorPage::firstShown()
     const QStringList iso = readTextFile(dataFile("iso_693_3.txt"), &ok).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!ok)
         return;
+    if (frPart)
+        frPart->setPickList(iso);
     for (QComboBox* c : languages + QList<QComboBox*>{cbTitleLang, cbTitle2Lang}) {
         const QString keep = c->currentText();
         c->clear();
@@ -454,6 +462,14 @@ bool CollectorPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         return false;
+    }
+    if (key == Qt::Key_F2) {
+        for (QComboBox* c : languages + QList<QComboBox*>{cbTitleLang, cbTitle2Lang})
+            if (o == c || o == c->lineEdit()) {
+                if (frPart)
+                    frPart->show_(c);
+                return true;
+            }
     }
     if (auto* w = qobject_cast<QWidget*>(o); w && fields.key(w).size() && (key == Qt::Key_F2 || key == Qt::Key_F3))
         return fieldKey(w, key);
