@@ -95,6 +95,13 @@ TEST_F(Collector, aDescriptionBecomesARecordInTheEditorAndReadsBack)
     EXPECT_EQ(c->languages[1]->currentText(), QStringLiteral("eng English"));
     EXPECT_TRUE(c->features[QStringLiteral("hasCommercials")].first->isChecked());
     EXPECT_EQ(c->smRecord->toPlainText(), record);
+
+    // Entries loaded in an editor fill the form only while asked to.
+    c->entryShown(QStringLiteral("<biblStruct xmlns=\"http://www.tei-c.org/ns/1.0\" type=\"lookupDict\"><monogr><author>Bea</author></monogr></biblStruct>"));
+    EXPECT_EQ(get("edCreator1"), QStringLiteral("Ann Author"));
+    c->cbLoadWithEntry->setChecked(true);
+    c->entryShown(QStringLiteral("<biblStruct xmlns=\"http://www.tei-c.org/ns/1.0\" type=\"lookupDict\"><monogr><author>Bea</author></monogr></biblStruct>"));
+    EXPECT_EQ(get("edCreator1"), QStringLiteral("Bea"));
 }
 
 TEST_F(Collector, missingEditorTemplateOrIdAreSaid)

@@ -335,6 +335,12 @@ void CollectorPage::fromEditor()
             create();
 }
 
+void CollectorPage::entryShown(const QString& text)
+{
+    if (cbLoadWithEntry->isChecked() && readRecord(text))
+        create();
+}
+
 void CollectorPage::toEditor()
 {
     TfrEditor* ed = target();

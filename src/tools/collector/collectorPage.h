@@ -31,6 +31,8 @@ public:
     void manyFromClipboard();// many BibTeX records to the clipboard
     void nextFromEditor(bool save);
     void clearForm();        // "Init"
+    // An entry loaded in an editor: read into the form while "Load with entry" is checked.
+    void entryShown(const QString& text);
     // Reads a record into the form; false (and the form untouched) when it does not parse.
     bool readRecord(const QString& record);
     // Starts a new description from an archive item's metadata shown at address; false when
