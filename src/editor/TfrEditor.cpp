@@ -6,6 +6,8 @@
 #include "besideView.h"
 #include "entryGuard.h"
 #include "entryStamp.h"
+#include "formEditor.h"
+#include "formPage.h"
 #include "recovery.h"
 #include "fileutil.h"
 #include "headerTools.h"
@@ -183,6 +185,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
                        static_cast<QWidget*>(smHeader), static_cast<QWidget*>(edFilter)})
         w->installEventFilter(this);
     commands_ = new EditorCommands(this);
+    formEditor_ = new FormEditor(this);
     connectSession();
     recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
         if (!hasUnsavedChanges() || getActText().trimmed().isEmpty())
@@ -638,6 +641,7 @@ void TfrEditor::applyProfileToControls()
     const int general = pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral")));
     pcEditor->setTabVisible(general, profile.showProfileTabsheet);
     commands_->applyProfile(profile);
+    formEditor_->applyProfile(profile);
     prefixes2ComboBoxes();
     redoFormatSLs();
 }
@@ -735,7 +739,10 @@ void TfrEditor::setEditorType(int type)
     pcEditor->setCurrentIndex(type == 0 ? 0 : pcEditor->count() - 1);
 }
 
-int TfrEditor::editorType() const { return pcEditor->currentIndex() == 0 ? 0 : -1; }
+int TfrEditor::editorType() const
+{
+    return pcEditor->currentIndex() == 0 || (formEditor_ && pcEditor->currentWidget() == formEditor_->page()) ? 0 : -1;
+}
 
 void TfrEditor::toggleQueryControlType()
 {
@@ -1603,6 +1610,7 @@ Profile TfrEditor::profileFromControls() const
     p.focusToEditor = cbFocus2Editor->isChecked();
     p.sortedDisplay = cbSorted->isChecked();
     commands_->storeInto(p);
+    formEditor_->storeInto(p);
     return p;
 }
 

@@ -138,6 +138,8 @@ public:
 
     // The keys, actions, macros and templates of this window.
     class EditorCommands* commands() const { return commands_; }
+    // The element form ("Lines" page) and its configuration page.
+    class FormEditor* formEditor() const { return formEditor_; }
 
     // Every key press of the XML editor, the query field and the result list comes through here
     // first; true when it was handled.
@@ -267,6 +269,7 @@ private:
     void applyHttpSettings();
 
     class EditorCommands* commands_ = nullptr;
+    class FormEditor* formEditor_ = nullptr;
     StrListModel* recentModel_ = nullptr;
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;

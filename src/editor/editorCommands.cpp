@@ -10,6 +10,7 @@
 #include "apputil.h"
 #include "editorHost.h"
 #include "entryStamp.h"
+#include "formEditor.h"
 #include "fileutil.h"
 #include "httpClient.h"
 #include "keyTranslation.h"
@@ -802,7 +803,17 @@ void EditorCommands::selectRange(int start, int length)
 
 bool EditorCommands::xmlEditorHasFocus() const { return ed_->smXML->hasFocus() || QApplication::focusWidget() == nullptr; }
 
-bool EditorCommands::keyInputIsAllowed() const { return ed_->editorType() == 0 && !ed_->isReadOnly(); }
+bool EditorCommands::keyInputIsAllowed() const
+{
+    return (ed_->formEditor() && ed_->formEditor()->linesShowing()) || (ed_->editorType() == 0 && !ed_->isReadOnly());
+}
+
+void EditorCommands::switchFormPage(bool fromField) { ed_->formEditor()->switchGraphicEditor2(fromField); }
+
+bool EditorCommands::insertInNextFormField(const QString& names, const QString& clip)
+{
+    return ed_->formEditor()->insertInNextField(names, clip);
+}
 
 bool EditorCommands::showsVersion() const { return ed_->showsVersion(); }
 

@@ -114,6 +114,8 @@ public:
     TfrEditor* editorWindow() override { return ed_; }
     void soundAction(const QString& name) override;
     void entryRewritten() override {}
+    void switchFormPage(bool fromField) override;
+    bool insertInNextFormField(const QString& names, const QString& clip) override;
     void notAvailable(const QString& actionName) override;
     void log(const QString& s) override;
 

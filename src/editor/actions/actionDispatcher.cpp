@@ -52,6 +52,7 @@ bool leavesEntryAlone(Action a)
     case Action::navigWithID2Editor:
     case Action::navigateLocFile:
     case Action::goToQuery:
+    case Action::switchToNoTagsTabsheet:
     case Action::goToQuickQuery:
     case Action::goToEditor1:
     case Action::goToEditor2:
@@ -297,6 +298,10 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
         rewrite(deleteNamespace(h.entryText(), args));
         break;
     case Action::insertCBInNextEle: {
+        if (source == KeySource::FormField) {
+            h.insertInNextFormField(args, ui::seam().clipboardText());
+            break;
+        }
         QStringList l = h.entryText().split(QLatin1Char('\n'));
         for (QString& s : l)
             if (s.endsWith(QLatin1Char('\r')))
@@ -398,6 +403,9 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     }
     case Action::openTranscriber:
         h.openTranscriber();
+        break;
+    case Action::switchToNoTagsTabsheet:
+        h.switchFormPage(source == KeySource::FormField);
         break;
     case Action::execLineTransformer:
         h.openLineTransformer();

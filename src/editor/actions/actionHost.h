@@ -76,6 +76,15 @@ public:
     virtual void soundAction(const QString& name) = 0;
     // The form page would be rebuilt here after the text changed.
     virtual void entryRewritten() = 0;
+    // switchToNoTagsTabsheet: between the XML page and the form page.
+    virtual void switchFormPage(bool fromField) { (void)fromField; notAvailable(QStringLiteral("switchToNoTagsTabsheet")); }
+    // insertCBInNextEle from a form field: false when the window has no form.
+    virtual bool insertInNextFormField(const QString& names, const QString& clip)
+    {
+        (void)names;
+        (void)clip;
+        return false;
+    }
     // execLineTransformer: shows the line transformer with this editor as its target.
     virtual void openLineTransformer() { notAvailable(QStringLiteral("execLineTransformer")); }
     // The editor window itself, for the tool windows beside it (none outside a window).
