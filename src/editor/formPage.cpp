@@ -62,9 +62,11 @@ void FormPage::showRows(const QList<FormRow>& rows, bool readOnly)
                 if (!showing_)
                     emit fieldEdited(rowOf(f), t);
             });
-            // Arabic-script text reads right to left.
-            connect(f, &QLineEdit::textChanged, f, [f](const QString& t) {
-                f->setLayoutDirection(isRightToLeftText(t) ? Qt::RightToLeft : Qt::LeftToRight);
+            // Arabic-script text reads right to left, in a font whose letters match the Latin size.
+            connect(f, &QLineEdit::textChanged, f, [this, f](const QString& t) {
+                const bool rtl = isRightToLeftText(t);
+                f->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+                f->setFont(rtl ? arabicScriptFont(mixedScriptFont(font())) : mixedScriptFont(font()));
             });
             fields_.append(f);
         }
