@@ -5,6 +5,7 @@
 #include "graphEditorPage.h"
 #include "qstringPrinter.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -164,4 +165,35 @@ TEST_F(FormWindow, graphEditorPageShowsAndStoresTheCaretLineFormat)
     EXPECT_TRUE(g->smEntryNodes->toPlainText().contains(
         "ele t gram:                entry/gramGrp/gram[@type=\"pos\"]"));
     EXPECT_TRUE(g->smEntryNodes->toPlainText().contains("ele - sense:               entry/sense"));
+}
+
+TEST_F(FormWindow, fieldKeysMoveBetweenEntriesAndTranslateByTheRowLanguage)
+{
+    TfrEditor* ed = open(0);
+    ed->pcEditor->setCurrentWidget(lines(ed));
+    ed->cbPrefix->setCurrentText("pos");
+    query(ed, "noun");
+    ASSERT_GE(ed->resultList->count(), 3);
+    const QString first = ed->sbID->text();
+    QTest::keyClick(fieldLabelled(ed, "English [1]"), Qt::Key_Down);
+    const QString second = ed->sbID->text();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(fieldLabelled(ed, "Id")->text(), second);
+    QTest::keyClick(fieldLabelled(ed, "Lemma"), Qt::Key_Up);
+    EXPECT_EQ(ed->sbID->text(), first);
+
+    // A key of the Persian keys types its letter in the Persian field only.
+    ed->smKeyTranslations->setPlainText("//xml:lang=fa-Arab\nk=\u06A9");
+    QLineEdit* fa = fieldLabelled(ed, "Persian");
+    const QString persian = fa->text();
+    fa->setFocus();
+    fa->end(false);
+    QTest::keyClick(fa, Qt::Key_K);
+    EXPECT_EQ(fa->text(), persian + QStringLiteral("\u06A9"));
+    EXPECT_TRUE(ed->getActText().contains(persian + QStringLiteral("\u06A9</orth>")));
+    QLineEdit* en = fieldLabelled(ed, "English [1]");
+    en->setFocus();
+    en->end(false);
+    QTest::keyClick(en, Qt::Key_K);
+    EXPECT_TRUE(en->text().endsWith('k'));
 }
