@@ -5,6 +5,7 @@
 #include "editorCommands.h"
 #include "besideView.h"
 #include "entryGuard.h"
+#include "entryPreview.h"
 #include "entryStamp.h"
 #include "formEditor.h"
 #include "formPage.h"
@@ -186,6 +187,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
         w->installEventFilter(this);
     commands_ = new EditorCommands(this);
     formEditor_ = new FormEditor(this);
+    preview_ = new EntryPreview(this);
     connectSession();
     recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
         if (!hasUnsavedChanges() || getActText().trimmed().isEmpty())
@@ -917,9 +919,12 @@ bool TfrEditor::queryFromEdit(const QString& q, Qt::KeyboardModifiers shift)
         display_lbEntries_pos();
         log(QStringLiteral("loadEntryFromListBox8: ") + resultList->getActRecType_fromLB());
         loadActEntry();
-        if (onResultsShown && type != QLatin1String("complete") && !requestAddress.isEmpty()
-            && !profile.multipleEntriesStyle.trimmed().isEmpty())
-            onResultsShown(this, requestAddress);
+        if (type != QLatin1String("complete") && !requestAddress.isEmpty()
+            && !profile.multipleEntriesStyle.trimmed().isEmpty()) {
+            preview_->resultsShown(requestAddress);
+            if (onResultsShown)
+                onResultsShown(this, requestAddress);
+        }
         if (pcEditor->currentIndex() == 0)
             smXML->setFocus();
     }
@@ -1044,6 +1049,7 @@ void TfrEditor::showLoaded(const QString& text, bool readOnly, bool byId)
         setEditorToReadOnly(QStringLiteral("Read only"));
     else
         setEditorToLocked();
+    preview_->entryLoaded(smXML->toPlainText());
     if (onEntryShown)
         onEntryShown(this, text);
     if (byId && pcEditor->currentIndex() == 0) {

@@ -140,6 +140,8 @@ public:
     class EditorCommands* commands() const { return commands_; }
     // The element form ("Lines" page) and its configuration page.
     class FormEditor* formEditor() const { return formEditor_; }
+    // The entry preview (pane, entry viewer, link cache) of this window.
+    class EntryPreview* entryPreview() const { return preview_; }
 
     // Every key press of the XML editor, the query field and the result list comes through here
     // first; true when it was handled.
@@ -270,6 +272,7 @@ private:
 
     class EditorCommands* commands_ = nullptr;
     class FormEditor* formEditor_ = nullptr;
+    class EntryPreview* preview_ = nullptr;
     StrListModel* recentModel_ = nullptr;
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;

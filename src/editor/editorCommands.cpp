@@ -3,6 +3,7 @@
 #include "TfrEditor.h"
 #include "TfrLineTransformer.h"
 #include "editorTools.h"
+#include "entryPreview.h"
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
@@ -884,10 +885,7 @@ void EditorCommands::formatEntry()
 
 void EditorCommands::browseEntry()
 {
-    if (ed_->onEntryShown)
-        ed_->onEntryShown(ed_, entryText());
-    else
-        notAvailable(QStringLiteral("browseEntry"));
+    ed_->entryPreview()->browseActEntry(entryText(), ed_->focusWidget());
 }
 
 void EditorCommands::showTextTemplates()

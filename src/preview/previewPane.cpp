@@ -1,0 +1,60 @@
+#include "previewPane.h"
+
+#include "linkPage.h"
+#include "previewLinks.h"
+#include "protocol.h"
+
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+std::function<void(const QUrl&)>& foreignHandler()
+{
+    static std::function<void(const QUrl&)> h;
+    return h;
+}
+} // namespace
+
+void setForeignLinkHandler(std::function<void(const QUrl&)> handler) { foreignHandler() = std::move(handler); }
+
+void openForeignLink(const QUrl& url)
+{
+    if (foreignHandler())
+        foreignHandler()(url);
+    else
+        prot().addLogString(QStringLiteral("Preview link not opened: ") + url.toString(), false);
+}
+
+PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnPreview"));
+    view_ = new QWebEngineView(this);
+    view_->setObjectName(QStringLiteral("wbPreview"));
+    page_ = new LinkPage(view_);
+    view_->setPage(page_);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(view_);
+    page_->inspect = [this](const QUrl& url, bool) {
+        const PreviewLink link = paneLink(QUrl::fromPercentEncoding(url.toEncoded()));
+        switch (link.kind) {
+        case PreviewLink::Proceed:
+            return true;
+        case PreviewLink::GotoId:
+            if (onGotoId)
+                onGotoId(link.number);
+            return false;
+        default:
+            openForeignLink(url);
+            return false;
+        }
+    };
+}
+
+void PreviewPane::showHtml(const QString& html, bool toBody)
+{
+    if (toBody)
+        page_->replaceBody(html);
+    else
+        page_->showHtml(html);
+}
