@@ -447,6 +447,12 @@ QWidget* TfrEditor::buildServerPage()
     edTransferEncoding = named<QLineEdit>(QStringLiteral("edTransferEncoding"));
     f->addRow(QStringLiteral("Content type (F2)"), edContentType);
     f->addRow(QStringLiteral("Transfer encoding (F2)"), edTransferEncoding);
+    cbBrowseInMainEditor = named<QCheckBox>(QStringLiteral("cbBrowseInMainEditor"), QStringLiteral("... single entries in main editor"));
+    cbBrowseInBrowserForm = named<QCheckBox>(QStringLiteral("cbBrowseInBrowserForm"), QStringLiteral("... single entries in entry viewer"));
+    f->addRow(QStringLiteral("Preview"), cbBrowseInMainEditor);
+    f->addRow(QString(), cbBrowseInBrowserForm);
+    connect(cbBrowseInMainEditor, &QCheckBox::toggled, this, [this](bool on) { profile.browseInMainEditor = on; });
+    connect(cbBrowseInBrowserForm, &QCheckBox::toggled, this, [this](bool on) { profile.browseInBrowserForm = on; });
     for (QLineEdit* e : {edContentType, edTransferEncoding})
         e->installEventFilter(this);
     // F2 switches the server fields between showing and editing their values.
@@ -640,6 +646,8 @@ void TfrEditor::applyProfileToControls()
     cbAutoSave->setChecked(profile.autoSave);
     cbFocus2Editor->setChecked(profile.focusToEditor);
     cbSorted->setChecked(profile.sortedDisplay);
+    cbBrowseInMainEditor->setChecked(profile.browseInMainEditor);
+    cbBrowseInBrowserForm->setChecked(profile.browseInBrowserForm);
     const int general = pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral")));
     pcEditor->setTabVisible(general, profile.showProfileTabsheet);
     commands_->applyProfile(profile);
@@ -1615,6 +1623,8 @@ Profile TfrEditor::profileFromControls() const
     p.autoSave = cbAutoSave->isChecked();
     p.focusToEditor = cbFocus2Editor->isChecked();
     p.sortedDisplay = cbSorted->isChecked();
+    p.browseInMainEditor = cbBrowseInMainEditor->isChecked();
+    p.browseInBrowserForm = cbBrowseInBrowserForm->isChecked();
     commands_->storeInto(p);
     formEditor_->storeInto(p);
     return p;

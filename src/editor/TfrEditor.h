@@ -229,6 +229,8 @@ public:
     QLineEdit* edMainLang = nullptr;
     QLineEdit* edContentType = nullptr;        // requestContentType, F2: "application/xml" or empty
     QLineEdit* edTransferEncoding = nullptr;   // requestTransferEncoding, F2: "UTF8" or empty
+    QCheckBox* cbBrowseInMainEditor = nullptr;   // the entry preview in the pane under the XML editor
+    QCheckBox* cbBrowseInBrowserForm = nullptr;  // the entry preview in the entry viewer
     QPlainTextEdit* smHeader = nullptr;
     QPlainTextEdit* smKeyTranslations = nullptr;
 

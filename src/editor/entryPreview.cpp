@@ -40,10 +40,15 @@ void EntryPreview::browseActEntry(const QString& text, QWidget* sender)
 void EntryPreview::preview(const QString& text)
 {
     const Profile& p = ed_->profile;
-    const QStringList unresolved =
+    const UnresolvedLinks unresolved =
         cacheLinks(cache_, text, ed_->FRestInterface, p.tableName, ed_->isBasexConnection(), ed_->http);
-    for (const QString& target : unresolved)
+    // A record that should be there and is not is worth a message; pointers of other kinds
+    // (an example's pointer back to its entry) are never fetched, and a box at every load would
+    // only be in the way.
+    for (const QString& target : unresolved.missing)
         ui::seam().message(QStringLiteral("Could not resolve ") + target);
+    for (const QString& target : unresolved.other)
+        prot().addLogString(QStringLiteral("Could not resolve ") + target, false);
     browseEntry(text, p.entryStyle, ed_->windowTitle(), cache_, p.browseInMainEditor, p.browseInBrowserForm,
                 p.browseInMainEditor ? ensurePane() : nullptr);
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -68,7 +69,15 @@ TfrDisplay::TfrDisplay(QWidget* parent) : QWidget(parent, Qt::Window)
     wbDisplay = named<QWebEngineView>(QStringLiteral("wbDisplay"));
     page_ = new LinkPage(wbDisplay);
     wbDisplay->setPage(page_);
-    page_->inspect = [this](const QUrl& url, bool) { return followLink(url); };
+    page_->inspect = [this](const QUrl& url, bool) {
+        const QString address = QUrl::fromPercentEncoding(url.toEncoded());
+        if (viewerLink(address).kind == PreviewLink::Proceed) {
+            sbDisplay->setText(address);
+            return true;
+        }
+        QTimer::singleShot(0, this, [this, address] { followLink(address); });
+        return false;
+    };
     sbDisplay = named<QLabel>(QStringLiteral("sbDisplay"));
     sbDisplay->setToolTip(QStringLiteral("Double-click copies the address"));
     sbDisplay->installEventFilter(this);
@@ -248,9 +257,8 @@ void TfrDisplay::findInEditor(int n, bool keepFocus)
         onElementFound(source->selectedEntryText());
 }
 
-bool TfrDisplay::followLink(const QUrl& url)
+void TfrDisplay::followLink(const QString& address)
 {
-    const QString address = QUrl::fromPercentEncoding(url.toEncoded());
     const PreviewLink link = viewerLink(address);
     switch (link.kind) {
     case PreviewLink::FuncDelete:
@@ -258,20 +266,19 @@ bool TfrDisplay::followLink(const QUrl& url)
             ui::seam().message(QStringLiteral("func_delete needs a template. (Display->config)"));
         else if (onFuncDelete)
             onFuncDelete(link.values, edFuncDelete->text());
-        return false;
+        break;
     case PreviewLink::NavToId:
         for (PreviewSource* s : previewSources())
             s->showListedEntry(link.id);
-        return false;
+        break;
     case PreviewLink::GotoId:
         if (link.number < 0)
             ui::seam().message(QStringLiteral("gotoID is empty. Check your style."));
         else
             findInEditor(link.number);
-        return false;
+        break;
     default:
-        sbDisplay->setText(address);
-        return true;
+        break;
     }
 }
 

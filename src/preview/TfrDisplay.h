@@ -63,7 +63,7 @@ protected:
 private:
     void fillPages(const RenderedPreview& r);
     void toBrowser(const QString& html);
-    bool followLink(const QUrl& url);
+    void followLink(const QString& address);
     void transformPages();
 
     LinkPage* page_ = nullptr;

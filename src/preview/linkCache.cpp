@@ -33,11 +33,11 @@ QString asInlineRecord(QString text)
 
 } // namespace
 
-QStringList cacheLinks(LinkCache& cache, const QString& entry, const QString& rest, const QString& table,
-                       bool isBasexConnection, HttpClient& http)
+UnresolvedLinks cacheLinks(LinkCache& cache, const QString& entry, const QString& rest, const QString& table,
+                           bool isBasexConnection, HttpClient& http)
 {
     cache.clear();
-    QStringList unresolved;
+    UnresolvedLinks unresolved;
     const XmlDocument doc = cxd(entry);
     if (doc.hasParseError())
         return unresolved;
@@ -52,7 +52,8 @@ QStringList cacheLinks(LinkCache& cache, const QString& entry, const QString& re
         const QString recordType = type == QLatin1String("multiWordUnit") ? QStringLiteral("entry")
                                    : type == QLatin1String("example")     ? QStringLiteral("example")
                                                                           : QString();
-        if (isBasexConnection && !recordType.isEmpty() && !target.trimmed().isEmpty()) {
+        const bool fetch = isBasexConnection && !recordType.isEmpty() && !target.trimmed().isEmpty();
+        if (fetch) {
             try {
                 // The target comes from the entry text: as one path segment it cannot change
                 // which route of the server is asked.
@@ -65,7 +66,7 @@ QStringList cacheLinks(LinkCache& cache, const QString& entry, const QString& re
         if (!res.trimmed().isEmpty())
             cache.insert(target, res);
         else
-            unresolved << target;
+            (fetch ? unresolved.missing : unresolved.other) << target;
     }
     return unresolved;
 }

@@ -25,11 +25,15 @@ private:
 // with "#", everything through the first "#" dropped ("#ex_01" -> "ex_01").
 QString linkTarget(const QString& targetAttribute);
 
+// What became of the pointers of an entry that are not in the cache.
+struct UnresolvedLinks {
+    QStringList missing;  // example and multi-word-unit records the server did not give
+    QStringList other;    // pointers of other types (and any without a BaseX connection): never fetched
+};
+
 // Rebuilds cache for entry: each "example" pointer (//tei:ptr, else //ptr) is read as an
 // "example" record and each "multiWordUnit" pointer as an "entry" record from table at rest,
 // with the headers the client carries. Fetched entries are marked as examples
-// (<entry type="example"). Returns the targets that could not be resolved (other pointer types,
-// records the server does not have, a server that does not answer, no BaseX connection), in
-// the order of the pointers.
-QStringList cacheLinks(LinkCache& cache, const QString& entry, const QString& rest, const QString& table,
-                       bool isBasexConnection, HttpClient& http);
+// (<entry type="example"). The targets not cached are returned in the order of the pointers.
+UnresolvedLinks cacheLinks(LinkCache& cache, const QString& entry, const QString& rest, const QString& table,
+                           bool isBasexConnection, HttpClient& http);

@@ -6,13 +6,35 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 
 namespace {
 // Qt hands small documents to the browser as a data: address, which has a length limit.
 constexpr qsizetype largeDocument = 1500 * 1024;
+// The program's link addresses are never loaded: the pages turn them into actions before that.
+class RefusingHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+QWebEngineProfile* previewProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile(QCoreApplication::instance());  // off the record
+        for (const char* scheme : {"gotoid", "navtoid"})
+            p->installUrlSchemeHandler(scheme, new RefusingHandler(p));
+        return p;
+    }();
+    return profile;
+}
+
 } // namespace
 
-LinkPage::LinkPage(QObject* parent) : QWebEnginePage(parent) {}
+LinkPage::LinkPage(QObject* parent) : QWebEnginePage(previewProfile(), parent) {}
 
 LinkPage::~LinkPage()
 {

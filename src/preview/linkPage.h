@@ -1,6 +1,8 @@
 #pragma once
 // A browser page that shows the program's rendered HTML and lets the program read every address
-// before the browser goes there (the links of a style call back into the editor that way).
+// before the browser goes there (the links of a style call back into the editor that way). The
+// pages run in a browser profile of their own in which the program's link schemes ("gotoid:",
+// "navtoid:") have a handler, so the browser treats such links as navigations and asks first.
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -11,7 +13,8 @@ public:
     explicit LinkPage(QObject* parent = nullptr);
     ~LinkPage() override;
     // Asked for every address the page is about to open, except the program's own loads; false
-    // keeps the page where it is.
+    // keeps the page where it is. Called from inside the browser: act later (a queued call), not
+    // here.
     std::function<bool(const QUrl& url, bool userClicked)> inspect;
     // Loads html as a new document (large documents through a temporary file, which the
     // browser's address length allows no other way).

@@ -4,6 +4,7 @@
 #include "previewLinks.h"
 #include "protocol.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -41,11 +42,13 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent)
         case PreviewLink::Proceed:
             return true;
         case PreviewLink::GotoId:
-            if (onGotoId)
-                onGotoId(link.number);
+            QTimer::singleShot(0, this, [this, n = link.number] {
+                if (onGotoId)
+                    onGotoId(n);
+            });
             return false;
         default:
-            openForeignLink(url);
+            QTimer::singleShot(0, this, [url] { openForeignLink(url); });
             return false;
         }
     };

@@ -8,7 +8,7 @@ void registerUrlSchemes()
     if (done)
         return;
     done = true;
-    for (const char* name : {"goto", "dict", "gotoid", "vrn", "edit", "cmd"}) {
+    for (const char* name : {"goto", "dict", "gotoid", "navtoid", "vrn", "edit", "cmd"}) {
         QWebEngineUrlScheme scheme(name);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);

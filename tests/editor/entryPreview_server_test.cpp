@@ -1,0 +1,164 @@
+// The entry preview on the sample dictionary: pointed examples fetched from the server and
+// shown inline, back-links of the rendered page selecting elements in the XML editor, the entry
+// viewer's pages and the reasons given when a style does not give XML.
+#include "TfrDisplay.h"
+#include "editorWindowTest.h"
+#include "entryPreview.h"
+#include "linkCache.h"
+#include "linkPage.h"
+#include "previewPane.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QWebEngineView>
+
+namespace {
+
+QVariant runJs(QWebEnginePage* page, const QString& js)
+{
+    QVariant result;
+    bool ready = false;
+    page->runJavaScript(js, [&](const QVariant& v) {
+        result = v;
+        ready = true;
+    });
+    QTest::qWaitFor([&] { return ready; }, 10000);
+    return result;
+}
+
+// Waits until the page shows text (the rendering has arrived).
+bool shows(QWebEnginePage* page, const QString& text)
+{
+    return QTest::qWaitFor([&] { return runJs(page, "document.body ? document.body.innerText : ''").toString().contains(text); },
+                           20000);
+}
+
+// Follows the first link of the page whose text is text, as a click would.
+void click(QWebEnginePage* page, const QString& text)
+{
+    runJs(page, "for (const a of document.querySelectorAll('a')) if (a.textContent == '" + text + "') { a.click(); break; }");
+}
+
+QString selection(TfrEditor* ed)
+{
+    return ed->smXML->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+}
+
+const QString exampleQuote = QString::fromUtf8("āb-e īn čašma sard ast.");
+
+class EntryPreviewTest : public EditorWindow {
+protected:
+    TfrEditor* openWith(const QString& option)
+    {
+        TfrEditor* ed = open(0);
+        QString text = sample::profileText();
+        text.replace("<" + option + ">false", "<" + option + ">true");
+        EXPECT_TRUE(ed->dealWithProfileText(text, makeTempDir() + "/p.xml", "1", false));
+        return ed;
+    }
+};
+
+} // namespace
+
+TEST_F(EntryPreviewTest, paneShowsPointedExamplesInlineAndBackLinksSelectTheirElements)
+{
+    TfrEditor* ed = openWith("browseInMainEditor");
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    PreviewPane* pane = ed->entryPreview()->pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(shows(pane->page(), exampleQuote)) << runJs(pane->page(), "document.body.innerHTML").toString().toStdString();
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_EQ(ed->entryPreview()->linkCache().size(), 1);
+
+    click(pane->page(), QString::fromUtf8("آب"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selection(ed).isEmpty(); }, 10000));
+    EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
+
+    // A line of the inline example stands for the pointer it replaced.
+    click(pane->page(), exampleQuote);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection(ed).startsWith("<ptr"); }, 10000)) << selection(ed).toStdString();
+    EXPECT_EQ(selection(ed), "<ptr type=\"example\" target=\"#ex_ab_01\"/>");
+    EXPECT_FALSE(ed->hasUnsavedChanges());  // selecting is no edit
+    shot(ed, "preview_pane");
+
+    // Foreign addresses are handed on and never opened in the pane.
+    QList<QUrl> handed;
+    setForeignLinkHandler([&](const QUrl& u) { handed << u; });
+    runJs(pane->page(), "location.href = 'https://example.org/word'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, 10000));
+    EXPECT_EQ(handed.first(), QUrl("https://example.org/word"));
+    EXPECT_TRUE(shows(pane->page(), exampleQuote));
+    setForeignLinkHandler(nullptr);
+}
+
+TEST_F(EntryPreviewTest, linkCacheFetchesExamplesAndUnitsOnly)
+{
+    TfrEditor* ed = openWith("browseInMainEditor");
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    const QString entry = "<entry xmlns=\"http://www.tei-c.org/ns/1.0\">"
+                          "<ptr type=\"example\" target=\"#ex_ab_01\"/>"
+                          "<ptr type=\"example\" target=\"ex_atas_02.xml\"/>"
+                          "<ptr type=\"multiWordUnit\" target=\"#atas_002\"/>"
+                          "<ptr type=\"related\" target=\"#asman_003\"/>"
+                          "<ptr type=\"example\" target=\"#no_such_example\"/>"
+                          "<ptr type=\"example\" target=\"../../rest/" + sample::dict + "\"/></entry>";
+    LinkCache cache;
+    const UnresolvedLinks u = cacheLinks(cache, entry, ed->FRestInterface, sample::dict, true, ed->http);
+    EXPECT_EQ(cache.size(), 3);
+    EXPECT_TRUE(cache.record("ex_ab_01").contains(exampleQuote));
+    EXPECT_TRUE(cache.record("ex_atas_02").startsWith("<cit"));
+    EXPECT_TRUE(cache.record("atas_002").startsWith("<entry type=\"example\"")) << cache.record("atas_002").toStdString();
+    EXPECT_EQ(u.other, QStringList({"asman_003"}));
+    // A target is one id: it cannot lead the request to another route.
+    EXPECT_EQ(u.missing, QStringList({"no_such_example", "../../rest/" + sample::dict}));
+
+    // Without a BaseX connection nothing is fetched.
+    const UnresolvedLinks none = cacheLinks(cache, entry, ed->FRestInterface, sample::dict, false, ed->http);
+    EXPECT_EQ(cache.size(), 0);
+    EXPECT_EQ(none.other.size(), 6);
+}
+
+TEST_F(EntryPreviewTest, styleWhoseOutputIsNotXmlReportsTheParsersReason)
+{
+    TfrEditor* ed = openWith("browseInMainEditor");
+    ed->profile.entryStyle = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text"/><xsl:template match="/">just words</xsl:template></xsl:stylesheet>)X";
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    ASSERT_EQ(scriptedUi().messages.size(), 1);
+    EXPECT_TRUE(scriptedUi().messages.first().contains("Start tag expected")) << scriptedUi().messages.first().toStdString();
+}
+
+TEST_F(EntryPreviewTest, viewerShowsThePagesAndItsLinksActOnTheEditor)
+{
+    TfrDisplay display;
+    TfrEditor* ed = openWith("browseInBrowserForm");
+    query(ed, "lem: ā*");
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    EXPECT_EQ(ed->entryPreview()->pane(), nullptr);  // the pane only when the profile asks for it
+    QWebEnginePage* page = display.wbDisplay->page();
+    ASSERT_TRUE(shows(page, exampleQuote));
+    EXPECT_EQ(display.lastEditorCaption, ed->windowTitle());
+    EXPECT_TRUE(display.smDisplayXML->text().contains("cnt=\"0\"")) << display.smDisplayXML->text().toStdString();
+    EXPECT_TRUE(display.smXSL->text().contains("gotoid:"));
+    EXPECT_TRUE(display.smHTML->text().contains(exampleQuote));
+
+    click(page, QString::fromUtf8("آب"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selection(ed).isEmpty(); }, 10000));
+    EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
+
+    runJs(page, "location.href = 'gotoid:'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scriptedUi().messages.isEmpty(); }, 10000));
+    EXPECT_EQ(scriptedUi().messages.last(), "gotoID is empty. Check your style.");
+    display.findInEditor(999);  // beyond the entry: the editor stays as it was
+    EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
+
+    // navtoid loads a listed entry; an id no editor lists does nothing.
+    runJs(page, "location.href = 'navtoid:nobody_999'");
+    runJs(page, "location.href = 'navtoid:atas_002'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed->sbID->text() == "atas_002"; }, 10000)) << ed->sbID->text().toStdString();
+    display.resize(760, 560);
+    display.pcDisplay->setCurrentIndex(0);
+    ASSERT_TRUE(shows(page, QString::fromUtf8("آتش")));
+    shot(&display, "entry_viewer");
+}
