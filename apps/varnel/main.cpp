@@ -20,6 +20,7 @@
 #include "webSandbox.h"
 
 #include "guardedApplication.h"
+#include "previewWiring.h"
 
 #include <QApplication>
 #include <memory>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     auto spareEditor = std::make_unique<TfrEditor>();   // never holds a dictionary
     auto tokenDetail = std::make_unique<TfrTokenDetail>();
     auto lineTransformer = std::make_unique<TfrLineTransformer>();
+    connectPreviewWindows();
 
     forms->show();
     control->show();

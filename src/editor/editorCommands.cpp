@@ -4,6 +4,7 @@
 #include "TfrLineTransformer.h"
 #include "editorTools.h"
 #include "entryPreview.h"
+#include "transformStylePage.h"
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
@@ -98,6 +99,11 @@ EditorCommands::EditorCommands(TfrEditor* editor) : QObject(editor), ed_(editor)
     buildEntryTemplatesPage();
     buildTextTemplatesPage();
     buildMacroPage();
+    transformPage_ = new TransformStylePage(*this);
+    transformPage_->onTransToEditor = [this](const QString& name) {
+        dispatcher_.dealWithActions(KeySource::Other, Qt::NoModifier, name, Action::transformActEntry2Editor);
+    };
+    ed_->pcEditor->addTab(transformPage_, QStringLiteral("Transform Style"));
     extendXmlPage();
     extendGeneralPage();
     // Installed after the window's own filters, so these run first: the key lines see every key.
@@ -881,6 +887,13 @@ void EditorCommands::formatEntry()
     const QString t = formatXMLText(entryText());
     if (!t.trimmed().isEmpty() && t.trimmed() != entryText().trimmed())
         setEntryText(t);
+}
+
+QString EditorCommands::transformStyleFile() const { return transformPage_->styleFile(); }
+
+void EditorCommands::showTransformStyle(const QString& fileName, const QString& style)
+{
+    transformPage_->showStyle(fileName, style);
 }
 
 void EditorCommands::browseEntry()

@@ -112,6 +112,8 @@ public:
     void openTranscriber() override;
     void openLineTransformer() override;
     TfrEditor* editorWindow() override { return ed_; }
+    QString transformStyleFile() const override;
+    void showTransformStyle(const QString& fileName, const QString& style) override;
     void soundAction(const QString& name) override;
     void entryRewritten() override {}
     void switchFormPage(bool fromField) override;
@@ -145,6 +147,7 @@ private:
 
     TfrEditor* ed_;
     ActionDispatcher dispatcher_{*this};
+    class TransformStylePage* transformPage_ = nullptr;
     int transcriberLine_ = -1;
     QString askedId_;   // the changed id the user was last asked to save
 };

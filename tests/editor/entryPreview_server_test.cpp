@@ -3,7 +3,9 @@
 // viewer's pages and the reasons given when a style does not give XML.
 #include "TfrDisplay.h"
 #include "editorWindowTest.h"
+#include "editorCommands.h"
 #include "entryPreview.h"
+#include "fileutil.h"
 #include "linkCache.h"
 #include "linkPage.h"
 #include "previewPane.h"
@@ -161,4 +163,39 @@ TEST_F(EntryPreviewTest, viewerShowsThePagesAndItsLinksActOnTheEditor)
     display.pcDisplay->setCurrentIndex(0);
     ASSERT_TRUE(shows(page, QString::fromUtf8("آتش")));
     shot(&display, "entry_viewer");
+}
+
+TEST_F(EntryPreviewTest, transformStylesToClipboardEditorAndPage)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ASSERT_TRUE(ed->getActText().contains("ab_001"));
+    QFile f(mkps({"styles", "senses_only.xsl"}));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:tei="http://www.tei-c.org/ns/1.0">
+  <xsl:template match="/"><tei:entry xml:id="{//tei:entry/@xml:id}"><xsl:copy-of select="//tei:sense"/></tei:entry></xsl:template>
+</xsl:stylesheet>)X");
+    f.close();
+    ActionDispatcher& d = ed->commands()->dispatcher();
+
+    d.dealWithActions(KeySource::XmlEditor, Qt::NoModifier, "no_such.xsl", Action::transformActEntry2Clipboard);
+    EXPECT_EQ(scriptedUi().messages, QStringList{"no_such.xsl not found"});
+    EXPECT_EQ(scriptedUi().clipboard, mkps({"styles", "no_such.xsl"}));
+
+    d.dealWithActions(KeySource::XmlEditor, Qt::NoModifier, "senses_only.xsl", Action::transformActEntry2Clipboard);
+    const QString result = scriptedUi().clipboard;
+    // Laid out, and in the entry's default namespace as the entry is.
+    EXPECT_TRUE(result.startsWith("<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"ab_001\">\r\n")) << result.toStdString();
+    EXPECT_FALSE(result.contains("<form"));
+    EXPECT_FALSE(ed->hasUnsavedChanges());
+    auto* page = ed->findChild<QWidget*>("tsTransformStyle");
+    ASSERT_NE(page, nullptr);
+    auto* field = page->findChild<QLineEdit*>("edTransformStyle");
+    EXPECT_EQ(field->text(), mkps({"styles", "senses_only.xsl"}));  // the page shows the style used
+
+    d.dealWithActions(KeySource::XmlEditor, Qt::NoModifier, "", Action::applyStyle);  // the page's style
+    EXPECT_EQ(ed->getActText().trimmed(), result.trimmed());
+    EXPECT_TRUE(ed->hasUnsavedChanges());
+    EXPECT_EQ(scriptedUi().messages.size(), 1);
 }

@@ -14,6 +14,7 @@
 #include "profile.h"
 #include "scriptConversion.h"
 #include "templates.h"
+#include "transformStyle.h"
 #include "uiseam.h"
 #include "xmlformat.h"
 #include "xmlnav.h"
@@ -111,28 +112,34 @@ bool ActionDispatcher::dealWithActions(KeySource source, Qt::KeyboardModifiers m
 
 namespace {
 
-QString styleFile(const QString& name)
+// The entry transformed with a style file, laid out; empty (and said why) when that did not work.
+QString transformedWith(ActionHost& h, const QString& entry, const QString& fn)
 {
-    const QString n = name.trimmed();
-    return QFileInfo::exists(n) ? n : mkps({QStringLiteral("styles"), n});
+    QFile f(fn);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString style = QString::fromUtf8(f.readAll());
+    h.showTransformStyle(fn, style);
+    const StyleResult r = transformEntryWithStyle(entry, style);
+    if (!r.ok())
+        ui::seam().message(r.error);
+    return r.text;
 }
 
-QString transformed(const QString& entry, const QString& args, const char* missing)
+QString transformed(ActionHost& h, const QString& entry, const QString& args, const char* missing)
 {
     if (args.trimmed().isEmpty()) {
         ui::seam().message(QLatin1String(missing));
         return QString();
     }
-    const QString fn = styleFile(args);
-    QFile f(fn);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::seam().message(fn + QStringLiteral(" does not exist."));
+    const QString fn = styleFilePath(args);
+    if (!QFileInfo(fn).isFile()) {
+        // The full path on the clipboard shows where the style was looked for.
+        ui::seam().message(args.trimmed() + QStringLiteral(" not found"));
+        ui::seam().setClipboardText(fn);
         return QString();
     }
-    const QString out = transform(entry, QString::fromUtf8(f.readAll()));
-    if (out.isEmpty())
-        ui::seam().message(lastTransformErrors());
-    return out;
+    return transformedWith(h, entry, fn);
 }
 
 bool isLineField(KeySource s) { return s == KeySource::QueryField || s == KeySource::Transcriber; }
@@ -167,15 +174,26 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
             h.formatEntry();
         break;
     case Action::transformActEntry2Editor: {
-        const QString t = transformed(current(), args, "Missing argument in transformActEntry2Editor");
+        const QString t = transformed(h, current(), args, "Missing argument in transformActEntry2Editor");
         if (!t.isEmpty())
             rewrite(t);
         break;
     }
     case Action::transformActEntry2Clipboard: {
-        const QString t = transformed(current(), args, "Missing argument in transformActEntry2Clipboard");
+        const QString t = transformed(h, current(), args, "Missing argument in transformActEntry2Clipboard");
         if (!t.isEmpty())
             ui::seam().setClipboardText(t);
+        break;
+    }
+    case Action::applyStyle: {
+        const QString fn = QFileInfo(args.trimmed()).isFile() ? args.trimmed() : h.transformStyleFile();
+        if (!QFileInfo(fn).isFile()) {
+            ui::seam().message((fn.isEmpty() ? QStringLiteral("The transform style") : fn) + QStringLiteral(" not found"));
+            break;
+        }
+        const QString t = transformedWith(h, current(), fn);
+        if (!t.isEmpty())
+            rewrite(t);
         break;
     }
     case Action::replaceStringInEntry:

@@ -89,6 +89,14 @@ public:
     virtual void openLineTransformer() { notAvailable(QStringLiteral("execLineTransformer")); }
     // The editor window itself, for the tool windows beside it (none outside a window).
     virtual TfrEditor* editorWindow() { return nullptr; }
+    // The "Transform Style" page: the style file named in its field, and showing a style file an
+    // action loaded.
+    virtual QString transformStyleFile() const { return QString(); }
+    virtual void showTransformStyle(const QString& fileName, const QString& style)
+    {
+        Q_UNUSED(fileName);
+        Q_UNUSED(style);
+    }
     // An action whose window does not exist yet.
     virtual void notAvailable(const QString& actionName) = 0;
     virtual void log(const QString& s) = 0;
