@@ -23,9 +23,7 @@ EntryPreview::~EntryPreview() { unregisterPreviewSource(this); }
 
 void EntryPreview::entryLoaded(const QString& text)
 {
-    const Profile& p = ed_->profile;
-    if (p.browseInMainEditor || p.browseInBrowserForm)
-        preview(text);
+    preview(text);
 }
 
 void EntryPreview::browseActEntry(const QString& text, QWidget* sender)
@@ -40,6 +38,8 @@ void EntryPreview::browseActEntry(const QString& text, QWidget* sender)
 void EntryPreview::preview(const QString& text)
 {
     const Profile& p = ed_->profile;
+    if (!p.browseInMainEditor && !p.browseInBrowserForm)
+        return;  // nowhere to show it: nothing fetched either
     const UnresolvedLinks unresolved =
         cacheLinks(cache_, text, ed_->FRestInterface, p.tableName, ed_->isBasexConnection(), ed_->http);
     // A record that should be there and is not is worth a message; pointers of other kinds

@@ -2,6 +2,7 @@
 // server, served by its front, queried in the browser engine like a visitor would.
 #include "appBuilderPage.h"
 #include "dictionaryImport.h"
+#include "pageScript.h"
 #include "scriptedUi.h"
 #include "testEnv.h"
 #include "testServer.h"
@@ -50,18 +51,6 @@ bool importSmallDictionary(const QString& dict)
     QSignalSpy done(&import, &DictionaryImport::finished);
     import.start(d);
     return (!done.isEmpty() || done.wait(60000)) && done.first().first().value<ImportOutcome>().created;
-}
-
-QVariant runJs(QWebEnginePage* page, const QString& js)
-{
-    QVariant result;
-    bool ready = false;
-    page->runJavaScript(js, [&](const QVariant& v) {
-        result = v;
-        ready = true;
-    });
-    QTest::qWaitFor([&] { return ready; }, 10000);
-    return result;
 }
 
 } // namespace

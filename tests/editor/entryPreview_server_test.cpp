@@ -2,12 +2,13 @@
 // shown inline, back-links of the rendered page selecting elements in the XML editor, the entry
 // viewer's pages and the reasons given when a style does not give XML.
 #include "TfrDisplay.h"
-#include "editorWindowTest.h"
 #include "editorCommands.h"
+#include "editorWindowTest.h"
 #include "entryPreview.h"
 #include "fileutil.h"
 #include "linkCache.h"
 #include "linkPage.h"
+#include "pageScript.h"
 #include "previewPane.h"
 
 #include <QLabel>
@@ -16,18 +17,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-QVariant runJs(QWebEnginePage* page, const QString& js)
-{
-    QVariant result;
-    bool ready = false;
-    page->runJavaScript(js, [&](const QVariant& v) {
-        result = v;
-        ready = true;
-    });
-    QTest::qWaitFor([&] { return ready; }, 10000);
-    return result;
-}
 
 // Waits until the page shows text (the rendering has arrived).
 bool shows(QWebEnginePage* page, const QString& text)
@@ -198,4 +187,21 @@ TEST_F(EntryPreviewTest, transformStylesToClipboardEditorAndPage)
     EXPECT_EQ(ed->getActText().trimmed(), result.trimmed());
     EXPECT_TRUE(ed->hasUnsavedChanges());
     EXPECT_EQ(scriptedUi().messages.size(), 1);
+}
+
+TEST_F(EntryPreviewTest, resultListThroughTheMultipleEntriesStyleLoadsAClickedEntry)
+{
+    TfrDisplay display;
+    TfrEditor* ed = open(0);
+    QFile f(mkps({"styles", "fa_sample_results.xslt"}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ed->profile.multipleEntriesStyle = QString::fromUtf8(f.readAll());
+    query(ed, "lem: ā*");
+    ASSERT_GT(ed->resultList->count(), 1);
+    QWebEnginePage* page = display.wbDisplay->page();
+    ASSERT_TRUE(shows(page, QString::number(ed->resultList->count()) + " records"));
+    EXPECT_EQ(display.lastEditorCaption, ed->windowTitle());
+    click(page, QString::fromUtf8("ātaš آتش [noun]"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed->sbID->text() == "atas_002"; }, 10000))
+        << runJs(page, "document.body.innerText").toString().toStdString();
 }
