@@ -2,6 +2,7 @@
 
 #include "TfrDisplay.h"
 #include "TfrExternalBrowser.h"
+#include "TfrPart.h"
 #include "previewPane.h"
 #include "tokenPreview.h"
 
@@ -11,6 +12,16 @@ void connectPreviewWindows()
         if (frExternalBrowser)
             frExternalBrowser->openUrl(url);
     });
+    if (frDisplay)
+        frDisplay->onElementFound = [](const QString& selection) {
+            if (frPart)
+                frPart->showNode(selection);
+        };
+    if (frPart)
+        frPart->onStepNode = [](int step) {
+            if (frDisplay)
+                frDisplay->stepNode(step);
+        };
     setTokenPreviewTarget([](const QString& displayDocument, const QString& style) {
         if (!frDisplay)
             return false;

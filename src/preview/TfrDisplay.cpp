@@ -282,6 +282,13 @@ void TfrDisplay::followLink(const QString& address)
     }
 }
 
+void TfrDisplay::stepNode(int step)
+{
+    const int n = lastNodeNum + step;
+    if (n >= 0 && !sns(smDisplayXML->text(), QStringLiteral("//node()[@cnt=\"%1\"]").arg(n)).isEmpty())
+        findInEditor(n, true);
+}
+
 bool TfrDisplay::eventFilter(QObject* o, QEvent* e)
 {
     if (o == sbDisplay && e->type() == QEvent::MouseButtonDblClick) {

@@ -36,6 +36,9 @@ public:
     void nav(const QString& address);
     // Selects element number n in the editor whose entry was shown last.
     void findInEditor(int n, bool keepFocus = false);
+    // The disambiguation editor's Up/Down: the element step away from the last one, when the
+    // XML page has an element with that number; the focus stays where it is.
+    void stepNode(int step);
 
     QString lastEditorCaption;
     int lastNodeNum = -1;

@@ -138,6 +138,12 @@ TEST_F(EntryPreviewTest, viewerShowsThePagesAndItsLinksActOnTheEditor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !selection(ed).isEmpty(); }, 10000));
     EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
 
+    // The disambiguation editor's Up and Down step through the numbered elements.
+    display.stepNode(-1);
+    EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Latn-x-dmg\">āb</orth>"));
+    display.stepNode(1);
+    EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
+
     runJs(page, "location.href = 'gotoid:'");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scriptedUi().messages.isEmpty(); }, 10000));
     EXPECT_EQ(scriptedUi().messages.last(), "gotoID is empty. Check your style.");
