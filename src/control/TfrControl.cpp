@@ -3,6 +3,7 @@
 #include "namedwidget.h"
 #include "TfrEditor.h"
 #include "TfrForms.h"
+#include "TfrDisplay.h"
 #include "TfrHelp.h"
 #include "TfrImage.h"
 #include "TfrQuickQuery.h"
@@ -206,6 +207,12 @@ void TfrControl::buildUi()
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
     appBuilder = new AppBuilderPage;
     appBuilder->serverAddress = [this] { return cbBasexHost->currentText(); };
+    // A new site, or F5 in one of its editors, shows the site in the entry viewer.
+    for (auto signal : {&AppBuilderPage::websiteCreated, &AppBuilderPage::sitePreviewRequested})
+        connect(appBuilder, signal, this, [](const QString& address) {
+            if (frDisplay)
+                frDisplay->nav(address);
+        });
     page(tsAppBuilder, "tsAppBuilder", "App. Builder", scrolled(appBuilder));
     auto* dq = new DirectQueryPage([this](int i) { return getEditor(i); }, this);
     smDirectQuery = dq->smDirectQuery;

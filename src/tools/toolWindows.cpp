@@ -1,6 +1,8 @@
 #include "toolWindows.h"
 
 #include "TfrEditor.h"
+#include "TfrExternalBrowser.h"
+#include "collector/collectorPage.h"
 #include "TfrPart.h"
 #include "TfrQuickQuery.h"
 #include "TfrSenseEditor.h"
@@ -95,6 +97,11 @@ void connectToolWindows(TfrEditor* ed)
             return;
         frQuickQuery->addConcordItemsToconcord(saved.text, saved.romanisationLang, saved.otherLangs, saved.concordPath);
         frQuickQuery->addArabicConcordItems(saved.text);
+    };
+    // "Load with entry": every entry an editor shows may fill the collector's description form.
+    ed->onEntryShown = [](TfrEditor*, const QString& text) {
+        if (frExternalBrowser && frExternalBrowser->collector)
+            frExternalBrowser->collector->entryShown(text);
     };
     ed->onConcordancePath = [](TfrEditor*, const QString& path) {
         if (frQuickQuery && !path.trimmed().isEmpty())

@@ -9,7 +9,7 @@ class TfrEditor;
 // Installs the tool windows for the editors' actions (once; later calls do nothing).
 void installToolWindows();
 // Every saved entry of ed adds its word pairs to the concordances; every profile ed loads hands
-// its concordance path to the quick query window.
+// its concordance path to the quick query window; every entry it shows goes to the collector.
 void connectToolWindows(TfrEditor* ed);
 
 // The editor window (of the six slots) whose caption is caption, or nullptr.

@@ -3,6 +3,8 @@
 #include "TfrExternalBrowser.h"
 #include "TfrImage.h"
 #include "TfrText.h"
+#include "collector/collectorPage.h"
+#include "toolWindows.h"
 #include "editorCommands.h"
 #include "protocol.h"
 #include "qstringPrinter.h"
@@ -84,4 +86,27 @@ TEST_F(EditorWindow, aCitationFromTheImageViewerIsSavedWithTheEntry)
     EXPECT_TRUE(ed->getActText().contains(QStringLiteral("<bibl>Sample Dict. p. 12</bibl>"))) << ed->getActText().toStdString();
     EXPECT_FALSE(ed->hasUnsavedChanges());
     EXPECT_TRUE(sample::stored(QStringLiteral("amuhtan_006")).contains(QStringLiteral("<bibl>Sample Dict. p. 12</bibl>")));
+}
+
+TEST_F(EditorWindow, entriesShownInAnEditorReachTheCollectorWhileItAsks)
+{
+    TfrEditor* ed = open(2);
+    connectToolWindows(ed);
+    TfrExternalBrowser w;
+    ASSERT_TRUE(ed->onEntryShown);
+    const QString bibl = QStringLiteral("<biblStruct xmlns=\"http://www.tei-c.org/ns/1.0\" type=\"lookupDict\"><monogr><author>Bea</author></monogr></biblStruct>");
+    w.collector->clearForm();
+    w.collector->meAssign->setPlainText(QStringLiteral("edCreator1 # //tei:author\n"));
+    auto* creator = qobject_cast<QLineEdit*>(w.collector->fields.value(QStringLiteral("edCreator1")));
+    ASSERT_NE(creator, nullptr);
+    ed->onEntryShown(ed, bibl);
+    EXPECT_EQ(creator->text(), QString());
+    w.collector->cbLoadWithEntry->setChecked(true);
+    ed->onEntryShown(ed, bibl);
+    EXPECT_EQ(creator->text(), QStringLiteral("Bea"));
+    // a record the editor loads from the server goes there too: the form now shows that record,
+    // which names no author
+    query(ed, QStringLiteral("sid: ab_001"));
+    EXPECT_EQ(ed->sbID->text(), QStringLiteral("ab_001"));
+    EXPECT_EQ(creator->text(), QString());
 }
