@@ -50,6 +50,14 @@ QString lineText(QsciScintilla* e, int line)
 }
 } // namespace
 
+void CssColourPanel::showColour(const QString& text, const QColor& c)
+{
+    colourText->setText(text);
+    QPalette p = swatch->palette();
+    p.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
+    swatch->setPalette(p);
+}
+
 void CssColourPanel::caretMoved()
 {
     int line = 0, col = 0;
@@ -60,10 +68,7 @@ void CssColourPanel::caretMoved()
     setVisible(span.valid());
     if (!span.valid())
         return;
-    colourText->setText(span.text);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
-    swatch->setPalette(p);
+    showColour(span.text, c);
     // Presetting the palette is not a pick: the text stays as it is written.
     const QSignalBlocker block(palette);
     if (c.isValid())
@@ -84,8 +89,5 @@ void CssColourPanel::pick(const QColor& c)
     editor_->replaceSelectedText(text);
     editor_->setCursorPosition(line, col);
     current_ = newText;
-    colourText->setText(newText);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, c);
-    swatch->setPalette(p);
+    showColour(newText, c);
 }

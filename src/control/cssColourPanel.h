@@ -26,6 +26,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Swatch and text show the colour (a colour text that does not parse leaves the swatch empty).
+    void showColour(const QString& text, const QColor& c);
+
     QsciScintilla* editor_;
     QString current_; // the colour text the caret stands in; empty outside one
 };

@@ -372,10 +372,8 @@ QList<VerbForm> createVerbForms(const QString& entryText, bool ignoreInformal)
         if (ignoreInformal && informal(variant))
             continue;
         // The Persian spelling of the variant; a variant written without orth elements is its text.
-        bool hasFa = false;
         const XmlNode faNode = selectFirst(variant, fa);
-        hasFa = !faNode.isNull();
-        const QString ar = hasFa ? faNode.text() : variant.text();
+        const QString ar = faNode.isNull() ? variant.text() : faNode.text();
         const QString tr = nt_(variant, dmg);
         presentSets(out, ar, tr, QString(), trInf);
         if (ar.endsWith(QChar(0x0627)))
