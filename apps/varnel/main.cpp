@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     auto browser = std::make_unique<TfrExternalBrowser>();
     auto senses = std::make_unique<TfrSenseEditor>();
     auto spareEditor = std::make_unique<TfrEditor>();   // never holds a dictionary
+    spareEditor->setWindowTitle(QStringLiteral("Editor"));
+    tokenEditor->setSpareEditor(spareEditor.get());
     auto tokenDetail = std::make_unique<TfrTokenDetail>();
     auto lineTransformer = std::make_unique<TfrLineTransformer>();
     connectPreviewWindows();

@@ -33,6 +33,7 @@
 #include "sha256.h"
 #include "timeutil.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -220,6 +221,9 @@ void TfrEditor::buildLeft(QWidget* host)
     edQuery->setPlaceholderText(QStringLiteral("label: word"));
     qrow->addWidget(cbPrefix);
     qrow->addWidget(edQuery, 1);
+    btReturn = named<QPushButton>(QStringLiteral("btReturn"));
+    btReturn->hide();
+    qrow->addWidget(btReturn);
     v->addLayout(qrow);
     lbQueryHint = named<QLabel>(QStringLiteral("lbQueryHint"));
     lbQueryHint->setWordWrap(true);
@@ -1699,4 +1703,30 @@ void TfrEditor::getProfileFromServer()
         return;
     smProfile->setPlainText(text);
     dealWithProfileText(text, profilePath(), QString(), false);
+}
+
+void TfrEditor::offerReturnTo(const QString& caption, QWidget* back)
+{
+    btReturn->setText(caption);
+    btReturn->disconnect();
+    connect(btReturn, &QPushButton::clicked, this, [this, back = QPointer<QWidget>(back)] {
+        btReturn->hide();
+        if (back) {
+            back->show();
+            back->raise();
+            back->activateWindow();
+        }
+    });
+    btReturn->show();
+}
+
+void TfrEditor::putIntoQueryField(const QString& q)
+{
+    show();
+    raise();
+    activateWindow();
+    if (queryControlAlt_)
+        toggleQueryControlType();
+    edQuery->setText(q);
+    edQuery->setFocus();
 }

@@ -97,6 +97,10 @@ public:
     void setEditorToLocked();
     void setEditorToReadOnly(const QString& s);
     int editorType() const;
+    // Brings the window up with q in the line query field, focused.
+    void putIntoQueryField(const QString& q);
+    // Shows a button with caption beside the query field that brings back up and then hides.
+    void offerReturnTo(const QString& caption, QWidget* back);
 
     // ---- saving, deleting, versions, validation, header ----
     // True when the server took the entry.
@@ -195,6 +199,7 @@ public:
     QLabel* lbNoResults = nullptr;  // said where the list is when a query finds nothing
     QPushButton* btPrev = nullptr;
     QPushButton* btNext = nullptr;
+    QPushButton* btReturn = nullptr;
     QListView* lbRecentQueries = nullptr;
     StrList recentQueries;
     QLineEdit* edFilter = nullptr;

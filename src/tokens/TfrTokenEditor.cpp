@@ -1,4 +1,5 @@
 #include "TfrTokenEditor.h"
+#include "TfrEditor.h"
 
 #include "TfrTokenDetail.h"
 #include "fileutil.h"
@@ -127,6 +128,8 @@ QWidget* TfrTokenEditor::buildDisplayPage()
             m_search2->setText(a);
         });
     }
+    m_search1->installEventFilter(this);
+    m_search2->installEventFilter(this);
     row->addWidget(m_search1, 2);
     row->addWidget(swap1);
     row->addWidget(swap2);
@@ -508,6 +511,16 @@ void TfrTokenEditor::tokenListKey(int key)
     }
 }
 
+void TfrTokenEditor::lookUpInSpareEditor()
+{
+    if (!m_spare) {
+        ui::seam().message(QStringLiteral("No spare editor window"));
+        return;
+    }
+    m_spare->putIntoQueryField(m_search1->text());
+    m_spare->offerReturnTo(QStringLiteral("Return to tokEd"), this);
+}
+
 bool TfrTokenEditor::eventFilter(QObject* o, QEvent* e)
 {
     if (!m_profilePath) // events while the window is being built
@@ -516,6 +529,10 @@ bool TfrTokenEditor::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == m_lb1 && (key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_F2 || key == Qt::Key_F3)) {
             tokenListKey(key);
+            return true;
+        }
+        if ((o == m_search1 || o == m_search2) && key == Qt::Key_F5) {
+            lookUpInSpareEditor();
             return true;
         }
         if (o == m_lb2 && key == Qt::Key_F5) {

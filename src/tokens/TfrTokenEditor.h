@@ -2,9 +2,11 @@
 // The corpus token editor: loads token files into one list, searches it, and hands the selected
 // token to the detail window. The window exists from start-up to the end of the program and is
 // shown on demand; the tokens themselves live in a TokenCorpus.
+#include "TfrEditor.h"
 #include "tokenCorpus.h"
 #include "tokenTexts.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -17,6 +19,7 @@ class QSpinBox;
 class QTabWidget;
 class TokenListModel;
 class TokenResultModel;
+
 
 class TfrTokenEditor;
 extern TfrTokenEditor* frTokenEditor;
@@ -51,6 +54,8 @@ public:
     void showLb1Status();
     QString fixedRootArguments() const;
     QString xsltPath() const;
+    // The spare entry editor that F5 in a pattern field brings up with the first pattern.
+    void setSpareEditor(TfrEditor* ed) { m_spare = ed; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -67,7 +72,10 @@ private:
     void tokenListKey(int key);
     void logOkCount();
 
+    void lookUpInSpareEditor();
+
     TokenCorpus m_corpus;
+    QPointer<TfrEditor> m_spare;
     TokenListModel* m_model = nullptr;
     TokenResultModel* m_results = nullptr;
     QTabWidget* m_pages = nullptr;

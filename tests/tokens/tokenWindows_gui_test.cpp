@@ -1,5 +1,6 @@
 // The token editor and its detail window driven as a user would: load, search, assign to the
 // results, save.
+#include "TfrEditor.h"
 #include "TfrTokenDetail.h"
 #include "TfrTokenEditor.h"
 #include "scriptedUi.h"
@@ -72,6 +73,36 @@ TEST(TokenWindows, loadSearchAssignToResultsAndSave)
     EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a1\" change=\"done\">the</w>")) << saved.constData();
     EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a4\" change=\"done\">the</w>"));
     EXPECT_TRUE(saved.contains("<w xml:id=\"a2\">boat</w>"));
+}
+
+// F5 in either pattern field looks the first pattern up in the spare editor, whose extra button
+// leads back.
+TEST(TokenWindows, f5InAPatternFieldTakesTheFirstPatternToTheSpareEditor)
+{
+    scriptedUi().reset();
+    TfrEditor spare;
+    TfrTokenEditor editor;
+    editor.setSpareEditor(&spare);
+    editor.show();
+    auto* query = child<QLineEdit>(&spare, "edQuery");
+    auto* back = child<QPushButton>(&spare, "btReturn");
+    EXPECT_TRUE(back->isHidden());
+    child<QLineEdit>(&editor, "edSearch1")->setText(QStringLiteral("کتاب*"));
+    child<QLineEdit>(&editor, "edSearch2")->setText(QStringLiteral("other"));
+    for (const char* field : {"edSearch2", "edSearch1"}) {
+        spare.hide();
+        query->clear();
+        QTest::keyClick(child<QLineEdit>(&editor, field), Qt::Key_F5);
+        EXPECT_TRUE(spare.isVisible()) << field;
+        EXPECT_EQ(query->text(), QStringLiteral("کتاب*")) << field;
+        EXPECT_FALSE(back->isHidden()) << field;
+        EXPECT_EQ(back->text(), QStringLiteral("Return to tokEd"));
+    }
+    editor.hide();
+    back->click();
+    EXPECT_TRUE(back->isHidden());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
