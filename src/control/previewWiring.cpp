@@ -3,6 +3,7 @@
 #include "TfrDisplay.h"
 #include "TfrExternalBrowser.h"
 #include "TfrPart.h"
+#include "TfrTokenDetail.h"
 #include "previewPane.h"
 #include "tokenPreview.h"
 
@@ -16,6 +17,11 @@ void connectPreviewWindows()
         frDisplay->onElementFound = [](const QString& selection) {
             if (frPart)
                 frPart->showNode(selection);
+        };
+    if (frDisplay)
+        frDisplay->onFuncDelete = [](const QStringList& values, const QString& xPathTemplate) {
+            if (frTokenDetail)
+                frTokenDetail->funcDelete(values, xPathTemplate);
         };
     if (frPart)
         frPart->onStepNode = [](int step) {

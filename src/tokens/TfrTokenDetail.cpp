@@ -13,6 +13,7 @@
 #include "xmlcaret.h"
 #include "xmltext.h"
 
+#include <QTextCursor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -136,6 +137,28 @@ void TfrTokenDetail::setEntry(const QString& s, const QString& displayString, bo
     m_sm1->setPlainText(s);
     m_status->clear();
     showPreview(displayString);
+}
+
+void TfrTokenDetail::previewEditorText()
+{
+    const QString ctx = frTokenEditor ? frTokenEditor->createDisplayString(frTokenEditor->selectedToken()) : QString();
+    showPreview(tokenDisplayDocument(ctx, m_sm1->toPlainText()));
+}
+
+void TfrTokenDetail::funcDelete(const QStringList& values, const QString& xPathTemplate)
+{
+    const QString before = m_sm1->toPlainText();
+    const QString after = withoutNodes(before, values, xPathTemplate);
+    if (after.isEmpty()) {
+        ui::seam().message(QStringLiteral("Not wellformed."));
+        return;
+    }
+    if (after != before) {
+        QTextCursor c(m_sm1->document());
+        c.select(QTextCursor::Document);
+        c.insertText(after);
+    }
+    previewEditorText();
 }
 
 void TfrTokenDetail::showPreview(const QString& doc)
@@ -275,8 +298,7 @@ bool TfrTokenDetail::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (key == Qt::Key_F3 && frTokenEditor) {
-            const QString ctx = frTokenEditor->createDisplayString(frTokenEditor->selectedToken());
-            showPreview(tokenDisplayDocument(ctx, m_sm1->toPlainText()));
+            previewEditorText();
             return true;
         }
         return QWidget::eventFilter(o, e);

@@ -32,6 +32,11 @@ public:
     void multipleAssign();
     void insertSnippet();
     QString statusText() const;
+    // The preview's delete link: takes the elements xPathTemplate selects for each value out of
+    // the token XML (as one undoable edit) and shows the token in context again.
+    void funcDelete(const QStringList& values, const QString& xPathTemplate);
+    // The context preview of the token XML as it stands in the editor.
+    void previewEditorText();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

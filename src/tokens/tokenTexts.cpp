@@ -103,3 +103,19 @@ int resetTokenIds(const QString& path, QString* error)
         return -1;
     return int(nodes.size());
 }
+
+QString withoutNodes(const QString& tokenXml, const QStringList& values, const QString& xPathTemplate)
+{
+    XmlDocument doc = cxd(tokenXml);
+    if (!cec_(doc))
+        return QString();
+    bool removed = false;
+    registerNS(doc, QStringLiteral("tei"), teiNamespaceUri());
+    for (const QString& v : values) {
+        if (v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\'')))
+            continue;
+        QString path = xPathTemplate;
+        removed |= removeNode(selectFirst(doc, path.replace(QStringLiteral("{val}"), v.trimmed())));
+    }
+    return removed ? doc.xml() : tokenXml;
+}

@@ -30,3 +30,9 @@ QString snippetToInsert(const QString& text, int selectionStart, int selectionEn
 // Gives every w and pc element of the TEI file path the xml:id "tk_" + its number (at least
 // four digits) and writes the file back safely. The number of ids set, or -1 on failure.
 int resetTokenIds(const QString& path, QString* error = nullptr);
+
+// tokenXml without the elements that xPathTemplate selects with "{val}" replaced by each of values
+// in turn (the preview's delete links). A value holding a quote is skipped, so a link cannot
+// change what the path selects. tokenXml itself when nothing was removed; empty when it does not
+// parse.
+QString withoutNodes(const QString& tokenXml, const QStringList& values, const QString& xPathTemplate);

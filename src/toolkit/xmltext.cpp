@@ -489,6 +489,16 @@ bool setAttVal(const XmlNode& node, const QString& name, const QString& value, b
     return false;
 }
 
+bool removeNode(const XmlNode& node)
+{
+    xmlNodePtr n = node.raw();
+    if (!n || !n->parent || node.isAttribute() || node.isDocument())
+        return false;
+    xmlUnlinkNode(n);
+    XmlDomAccess::data(node)->detached.push_back(n);
+    return true;
+}
+
 bool hasParent__(const XmlNode& node, const QStringList& names, XmlNode& found)
 {
     for (XmlNode p = node.parent(); !p.isNull(); p = p.parent()) {

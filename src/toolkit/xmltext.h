@@ -79,6 +79,10 @@ bool setAttVal(const XmlNode& node, const QString& name, const QString& value);
 // blank value and the result is false.
 bool setAttVal(const XmlNode& node, const QString& name, const QString& value, bool removeEmpty);
 // The nearest ancestor of node whose name is one of names, in found; true when there is one.
+// Takes node (not an attribute or the document) out of its parent; false when there is nothing to
+// take out. Handles to it stay valid until the document goes.
+bool removeNode(const XmlNode& node);
+
 bool hasParent__(const XmlNode& node, const QStringList& names, XmlNode& found);
 // The path of node from below the document node: each step the node name followed by
 // [@a="v"] for the listed attributes it carries with a non-blank value; steps joined by sep; an

@@ -233,4 +233,24 @@ TEST(TokenTexts, profileRoundTripsAndSnippetsTakeSelectionOrLine)
               QStringLiteral("<w a=\"1\">x</w>"));
 }
 
+// The preview's delete links take exactly the named parts out, and a value cannot widen the path.
+TEST(TokenTexts, deleteLinksRemoveTheNamedPartsOnly)
+{
+    const QString w = QStringLiteral("<w><seg n=\"1\">a</seg><seg n=\"2\">b</seg><seg n=\"3\">c</seg></w>");
+    const QString seg = QStringLiteral("//seg[@n=\"{val}\"]");
+    struct Case {
+        QStringList values;
+        QString xml, path, expected;
+    } cases[] = {
+        {{"1", "3"}, w, seg, "<w><seg n=\"2\">b</seg></w>"},
+        {{"2", "9"}, w, seg, "<w><seg n=\"1\">a</seg><seg n=\"3\">c</seg></w>"},
+        {{"9"}, w, seg, w},
+        {{"1\" or @n!=\"x"}, w, seg, w},
+        {{"1' or 'a'='a"}, w, QStringLiteral("//seg[@n='{val}']"), w},
+        {{"1"}, "<w><seg n=\"1\">a</seg>", seg, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withoutNodes(c.xml, c.values, c.path), c.expected) << c.values.join(',').toStdString();
+}
+
 } // namespace

@@ -63,6 +63,14 @@ TEST(TokenWindows, loadSearchAssignToResultsAndSave)
     EXPECT_EQ(editor.corpus().doneCount(), 2);
     EXPECT_TRUE(child<QLabel>(&editor, "sb2")->text().contains(QStringLiteral("2:5")));
 
+    // A delete link of the preview takes a part out of the edited XML; undo brings it back.
+    sm1->setPlainText(QStringLiteral("<w pos=\"DET\"><seg n=\"1\">t</seg>he</w>"));
+    detail.funcDelete({QStringLiteral("1")}, QStringLiteral("//seg[@n=\"{val}\"]"));
+    EXPECT_EQ(sm1->toPlainText(), QStringLiteral("<w pos=\"DET\">he</w>"));
+    sm1->undo();
+    EXPECT_EQ(sm1->toPlainText(), QStringLiteral("<w pos=\"DET\"><seg n=\"1\">t</seg>he</w>"));
+    sm1->setPlainText(QStringLiteral("<w pos=\"DET\">the</w>"));
+
     scriptedUi().answers.enqueue(true);
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Do you want to save token editor data?")});
