@@ -24,6 +24,11 @@ void connectPreviewWindows()
                 frTokenDetail->funcDelete(values, xPathTemplate);
         };
     if (frPart)
+        frPart->onWriteBackNode = [](const QString& text) {
+            if (frDisplay)
+                frDisplay->writeBackNode(text);
+        };
+    if (frPart)
         frPart->onStepNode = [](int step) {
             if (frDisplay)
                 frDisplay->stepNode(step);

@@ -2,6 +2,7 @@
 
 #include "TfrDisplay.h"
 #include "TfrEditor.h"
+#include "editorCommands.h"
 #include "entryNumbers.h"
 #include "previewPane.h"
 #include "protocol.h"
@@ -131,3 +132,13 @@ bool EntryPreview::showListedEntry(const QString& id)
     ed_->loadActEntry();
     return true;
 }
+
+bool EntryPreview::replaceSelectedEntryText(const QString& text)
+{
+    if (!ed_->commands()->keyInputIsAllowed() || !ed_->smXML->textCursor().hasSelection())
+        return false;
+    ed_->commands()->setSelText(text);
+    return true;
+}
+
+void EntryPreview::previewAgain() { preview(ed_->getActText()); }

@@ -36,6 +36,8 @@ public:
     bool selectElementNumber(int n, bool keepFocus) override;
     QString selectedEntryText() const override;
     bool showListedEntry(const QString& id) override;
+    bool replaceSelectedEntryText(const QString& text) override;
+    void previewAgain() override;
 
 private:
     void preview(const QString& text);

@@ -282,6 +282,19 @@ void TfrDisplay::followLink(const QString& address)
     }
 }
 
+void TfrDisplay::writeBackNode(const QString& text)
+{
+    PreviewSource* source = previewSourceByCaption(lastEditorCaption);
+    if (!source)
+        return;
+    if (!source->replaceSelectedEntryText(text)) {
+        ui::seam().message(QStringLiteral("The element could not be written back: the entry may not be edited or nothing is selected."));
+        return;
+    }
+    findInEditor(lastNodeNum, true);
+    source->previewAgain();
+}
+
 void TfrDisplay::stepNode(int step)
 {
     const int n = lastNodeNum + step;

@@ -14,6 +14,11 @@ public:
     virtual QString selectedEntryText() const = 0;
     // Selects and loads the result list item of entry id; false when the list has none.
     virtual bool showListedEntry(const QString& id) = 0;
+    // Puts text in place of the selected entry text; false, and nothing changed, when the entry
+    // may not be edited (read-only, an old version) or nothing is selected.
+    virtual bool replaceSelectedEntryText(const QString& text) = 0;
+    // Shows the entry as it now stands in the preview again.
+    virtual void previewAgain() = 0;
 };
 
 void registerPreviewSource(PreviewSource* s);

@@ -144,6 +144,24 @@ TEST_F(EntryPreviewTest, viewerShowsThePagesAndItsLinksActOnTheEditor)
     display.stepNode(1);
     EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
 
+    // Its memo written back replaces the element, which stays selected and is shown again.
+    const QString original = ed->getActText();
+    const QString edited = QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آبها</orth>");
+    display.writeBackNode(edited);
+    EXPECT_EQ(selection(ed), edited);
+    EXPECT_TRUE(ed->getActText().contains(edited));
+    ASSERT_TRUE(shows(page, QString::fromUtf8("آبها")));
+    // Never into an entry that may not be edited.
+    ed->setEditorToReadOnly(QStringLiteral("test"));
+    const QString before = ed->getActText();
+    display.writeBackNode(QStringLiteral("<orth>x</orth>"));
+    EXPECT_EQ(ed->getActText(), before);
+    EXPECT_TRUE(scriptedUi().messages.last().contains("could not be written back"));
+    ed->setActText(original);
+    ed->setEditorToLocked();
+    display.stepNode(0);
+    scriptedUi().messages.clear();
+
     runJs(page, "location.href = 'gotoid:'");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scriptedUi().messages.isEmpty(); }, 10000));
     EXPECT_EQ(scriptedUi().messages.last(), "gotoID is empty. Check your style.");
