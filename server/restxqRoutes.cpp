@@ -1,4 +1,5 @@
 #include "restxqRoutes.h"
+#include "batchStore.h"
 #include "literalDatabases.h"
 #include "xqueryModuleText.h"
 
@@ -329,15 +330,20 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
 {
     if (route->prolog.isEmpty())
         return;
-    QStringList access, rewritten;
+    QStringList access, kept, rewritten;
     const QStringList sample{QStringLiteral("vrn__users"), QStringLiteral("d"), QStringLiteral("d_1")};
     for (const XqDeclaration& d : text.declarations) {
         if (d.kind != XqDeclaration::Function || !isDatabaseAccess(d.text, text.prefix) || !route->prolog.contains(d.text + QLatin1Char('\n')))
             continue;
-        const QString r = literalDeclaration(d.text, sample);
+        // the front stores batches of request bodies itself (batchStore.h)
+        QString own = isBatchStoreDeclaration(d.text, text.prefix) ? batchStoreDeclaration(d.text, QLatin1String(batchStoreKeyPlaceholder)) : QString();
+        if (own.isEmpty())
+            own = d.text;
+        const QString r = literalDeclaration(own, sample);
         if (r.isEmpty())
             return;
         access << d.text;
+        kept << own;
         rewritten << r;
     }
     if (access.isEmpty())
@@ -355,7 +361,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
         return;
     }
     route->prolog = prolog;
-    route->databaseAccess = access;
+    route->databaseAccess = kept;
     route->databaseNamesInCode = databaseNamesInCode(prolog);
 }
 

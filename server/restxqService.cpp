@@ -1,4 +1,5 @@
 #include "restxqService.h"
+#include "batchStore.h"
 #include "xmlBodyCheck.h"
 
 #include "httpServer.h"
@@ -7,16 +8,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
 const QString httpNs = QStringLiteral("http://expath.org/ns/http-client");
 const QString frontNs = QStringLiteral("urn:varnel:front");
+
+// Characters an XML text can hold (surrogates come in pairs from QString::fromUtf8).
+bool isXmlChar(char16_t u) { return u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF); }
 
 // An XQuery string literal holding the text: characters XML cannot hold are dropped, "&" and
 // "'" escaped, and carriage returns kept as references (the parser would turn them into line feeds).
@@ -34,11 +40,28 @@ QString stringLiteral(const QString& v)
             out += QLatin1String("''");
         else if (u == '\r')
             out += QLatin1String("&#13;");
-        else if (u == '\t' || u == '\n' || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF))
-            out += c;  // surrogates come in pairs from QString::fromUtf8
+        else if (isXmlChar(u))
+            out += c;
     }
     out += QLatin1Char('\'');
     return out;
+}
+
+// The text a string literal of it holds.
+QString literalText(QString v)
+{
+    v.removeIf([](QChar c) { return !isXmlChar(c.unicode()); });
+    return v;
+}
+
+// The dictionaries of a request's path values (a companion database stands for its dictionary).
+QStringList dictionaryKeys(const QStringList& pathValues)
+{
+    static const QRegularExpression companion(QStringLiteral("__(hist|lcks|prof|skel)$"));
+    QStringList keys;
+    for (QString v : pathValues)
+        keys << v.remove(companion);
+    return keys;
 }
 
 QString typedLiteral(const QString& v, const QString& type)
@@ -289,10 +312,19 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                                  Databases databases, bool* unlisted)
 {
     *unlisted = false;
+    // A route that stores record batches holds its dictionary until the batches are stored.
+    QString storeKey;
+    std::optional<KeyedLocks::Guard> holdDictionary;
+    if (std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
+                    [](const QString& d) { return d.contains(QLatin1String(batchStoreKeyPlaceholder)); })) {
+        storeKey = QString::number(QRandomGenerator::system()->generate64(), 36) + QString::number(QRandomGenerator::system()->generate64(), 36);
+        holdDictionary.emplace(writeLocks_, dictionaryKeys(pathValues));
+    }
     // Every value goes into the query as an escaped literal: one protocol command, no bindings.
     QStringList args;
     const QList<QPair<QString, QString>> form = formFields(req);
     bool bodyIsXml = false;
+    QString bodyText;  // what the query parses of the body
     for (int i = 0; i < route.args.size(); ++i) {
         const QString& name = route.args[i].name;
         QString value;
@@ -338,12 +370,14 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                 const QString refused = refusedXmlBody(req.body);
                 if (!refused.isEmpty())
                     return HttpResponse::text(400, refused + QLatin1Char('\n'));
-                value = QStringLiteral("parse-xml(%1)").arg(stringLiteral(QString::fromUtf8(req.body)));
+                bodyText = QString::fromUtf8(req.body);
+                value = QStringLiteral("parse-xml(%1)").arg(stringLiteral(bodyText));
                 bodyIsXml = true;
             } else {
                 QString text = QString::fromUtf8(req.body);
                 text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 value = stringLiteral(text);
+                bodyText = text;
                 if (ct == "application/json" || ct.endsWith("+json"))
                     value = QStringLiteral("json:parse(%1)").arg(value);
             }
@@ -390,13 +424,14 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         const bool lists = scope.listsParts;
         const QStringList names = requestDatabases(pathValues, present, scope);
         for (const QString& d : route.databaseAccess)
-            access += literalDeclaration(d, names) + QLatin1Char('\n');
+            access += literalDeclaration(withStoreKey(d, storeKey), names) + QLatin1Char('\n');
         access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists);
         // checked first, under the request's locks: a database created after the listing
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
                        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);
     } else {
-        access = route.databaseAccess.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        for (const QString& d : route.databaseAccess)
+            access += withStoreKey(d, storeKey) + QLatin1Char('\n');
     }
     // Errors as one line of attributes, so that the answer's first line is always the meta data.
     const QString errorElement = QStringLiteral(
@@ -462,6 +497,19 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (meta.binary)
             r.body = QByteArray::fromBase64(r.body);
     } else {
+        // batches the module's query left to the front (batchStore.h)
+        QList<BatchStore> stores;
+        if (!storeKey.isEmpty())
+            items.removeIf([&](const BasexItem& it) {
+                BatchStore st;
+                const bool store = it.type == 11 && parseBatchStore(it.data, storeKey, &st);
+                if (store)
+                    stores << st;
+                return store;
+            });
+        QString storeError;
+        if (!stores.isEmpty() && !storeBatches(*s.operator->(), stores, literalText(bodyText), &storeError))
+            return HttpResponse::text(500, QStringLiteral("The records could not be stored (nothing of the request was kept): %1\n").arg(storeError));
         int first = 0;
         if (!items.isEmpty() && items[0].type == 11
             && (startsWithElement(items[0].data, frontNs, QStringLiteral("error"))
@@ -503,6 +551,13 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     }
     r.headers.prepend(qMakePair(QByteArray("Content-Type"), contentType));
     return r;
+}
+
+QString RestxqService::withStoreKey(const QString& declaration, const QString& key)
+{
+    if (key.isEmpty())
+        return declaration;
+    return QString(declaration).replace(QLatin1String(batchStoreKeyPlaceholder), key);
 }
 
 void RestxqService::stopJob(const QString& token)

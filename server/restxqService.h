@@ -5,6 +5,7 @@
 // Static files of the webapp folder are served when no route matches.
 #include "frontContext.h"
 #include "httpMessage.h"
+#include "keyedLocks.h"
 #include "literalDatabases.h"
 #include "restxqAccounts.h"
 #include "restxqRoutes.h"
@@ -30,6 +31,8 @@ private:
     HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s,
                       Databases databases, bool* unlisted);
     HttpResponse staticFile(const HttpRequest& req, bool* found);
+    // A database access declaration with the request's key for batches the front stores.
+    static QString withStoreKey(const QString& declaration, const QString& key);
     // Stops the server's job whose query text holds the token (a request over its time limit).
     void stopJob(const QString& token);
 
@@ -37,5 +40,6 @@ private:
     RestxqRegistry registry_;
     RestxqAccounts accounts_;
     DatabaseFolder databaseFolder_;
+    KeyedLocks writeLocks_;
     std::atomic<quint64> nextRequest_{1};
 };

@@ -2,6 +2,8 @@
 // profiles keep using the text index after saves and find what starts-with finds, a dictionary's
 // parts are those its profile names, and reads are answered while an import runs and while
 // another dictionary's database is being written.
+#include "basexSession.h"
+#include "batchStore.h"
 #include "queryTemplates.h"
 #include "qstringPrinter.h"
 #include "testEnv.h"
@@ -155,6 +157,57 @@ TEST_F(ScaleTest, ImportLeavesIndexesCurrentAndSavesKeepPrefixQueriesOnTheTextIn
     const QString templ = lemTemplate(QStringLiteral("profiles/fa_sample.xml"));
     EXPECT_EQ(lemIds("imp", templ, "zar*"), QStringList{"i42"});
     EXPECT_FALSE(lemIds("imp", templ, "kad4*").contains("i42"));
+}
+
+TEST_F(ScaleTest, BulkLoadsStoreTheRecordsAsSentInPartsOfTheirSize)
+{
+    makeDict("sent", 7);
+    // records inherit the root's namespaces; white space, comments, CDATA and references stay as sent
+    const QByteArray body = "<?xml version=\"1.0\"?>\n<entries xmlns=\"http://www.tei-c.org/ns/1.0\" xmlns:x=\"urn:x\">\n"
+                            "<entry xml:id=\"s1\"><form><orth>a</orth> <orth>b</orth></form><!-- n --><x:n>&lt;&#x101;<![CDATA[<c>]]></x:n>"
+                            "</entry>\n<cit xml:id=\"s2\"/><entry xml:id=\"s1\"/><entry xml:id=\"s3\"/></entries>";
+    auto r = asAdmin("POST", "/vrn_bulk_load/sent/entry", body);
+    EXPECT_EQ(r.text(), "loaded 2 entry records into sent; skipped 2 (wrong type, no xml:id or id taken)");
+    EXPECT_EQ(srv.request("GET", "/vrn/sent/entry/s1", {}, edAutho).text(),
+              "<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xmlns:x=\"urn:x\" xml:id=\"s1\"><form><orth>a</orth> <orth>b</orth></form>"
+              "<!-- n --><x:n>&lt;\u0101&lt;c&gt;</x:n></entry>");
+    EXPECT_TRUE(QRegularExpression("^records/[\\w.-]+\\.xml 2$").match(adminValue("db:open('sent_1') ! (db:path(.) || ' ' || */@n)")).hasMatch());
+
+    // two loads at once still fill each part up to its size only
+    auto load = [&](const QString& prefix) {
+        for (int from = 0; from < 25; from += 5)
+            EXPECT_EQ(asAdmin("POST", "/vrn_bulk_load/sent/entry", batch(prefix, from, from + 5, prefix)).status, 200);
+    };
+    std::thread other(load, QStringLiteral("p"));
+    load(QStringLiteral("q"));
+    other.join();
+    EXPECT_EQ(adminValue("let $parts := db:list()[matches(., '^sent_\\d+$')] "
+                         "return (sum($parts ! sum(db:open(.)/*/@n)), max($parts ! sum(db:open(.)/*/@n)), count($parts))"),
+              "52\n7\n8");
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/sent").status, 200);
+    EXPECT_EQ(srv.request("GET", "/vrn_idcheck/sent/q24", {}, edAutho).text(), "<result>1</result>");
+}
+
+TEST_F(ScaleTest, AStoreThatFailsLeavesNothingOfItsRequest)
+{
+    // what the module's query leaves for the front: a part with room, and a new part for the rest
+    srv.adminQuery("db:create('rb_1', <records n='1'><entry xml:id='r0'/></records>, 'records/0.xml'), db:create('rb_2')");
+    BasexSession s;
+    ASSERT_EQ(s.open(QStringLiteral("127.0.0.1"), srv.basexPort(), srv.adminUser(), srv.adminPassword(), 20000),
+              BasexSession::LoginResult::Ok);
+    const QString body = QStringLiteral("<entries><entry xml:id=\"r1\"/><entry xml:id=\"r2\"/><entry xml:id=\"r3\"/></entries>");
+    const BatchStore fill{QStringLiteral("rb_1"), QStringLiteral("records/1.xml"), false, {{1, "entry", "r1"}}};
+    const BatchStore fresh{QStringLiteral("rb_2"), QStringLiteral("records/2.xml"), true, {{2, "entry", "r2"}}};
+    const BatchStore gone{QStringLiteral("rb_9"), QStringLiteral("records/3.xml"), false, {{3, "entry", "r3"}}};
+    QString error;
+    EXPECT_FALSE(storeBatches(s, {fill, fresh, gone}, body, &error));
+    EXPECT_TRUE(error.contains("rb_9")) << error.toStdString();
+    EXPECT_EQ(adminValue("string-join(db:list('rb_1'), ',') || ' ' || db:exists('rb_2')"), "records/0.xml false");
+
+    srv.adminQuery("db:create('rb_2')");
+    EXPECT_TRUE(storeBatches(s, {fill, fresh}, body, &error)) << error.toStdString();
+    EXPECT_EQ(adminValue("string-join(db:list('rb_1'), ',')"), "records/0.xml,records/1.xml");
+    EXPECT_EQ(adminValue("serialize(db:open('rb_2', 'records/2.xml'), map { 'indent': 'no' })"), "<records n=\"1\"><entry xml:id=\"r2\"/></records>");
 }
 
 TEST_F(ScaleTest, PartsAreThoseTheProfileNames)

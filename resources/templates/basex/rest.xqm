@@ -7,7 +7,7 @@
  : installation as well as behind varnel's own HTTP front.
  :
  : Storage layout for a dictionary D:
- :   D or D_1, D_2, ...   the records, one document per record named {xml:id}.xml
+ :   D or D_1, D_2, ...   the records, in batch documents records/….xml (<records n="count">)
  :   D__prof              the profile record (xml:id "dictProfile")
  :   D__hist              older versions: <version type id dt user>{record}</version>
  :   D__lcks              locks: <lock id user dt/> inside the root element of the lock document
@@ -94,6 +94,14 @@ declare %updating function vrn:db-replace($db as xs:string, $path as xs:string, 
   db:replace($db, $path, $doc, $options)
 };
 declare %updating function vrn:db-delete($db as xs:string, $path as xs:string) { db:delete($db, $path) };
+(: Stores records as one batch document <records n="count">…</records>, creating the database
+   with $options when they are given. varnel's front stores the batch of a request body itself
+   through the client protocol (BaseX then parses the request's text once instead of this query
+   copying every record); database, path and records are still chosen here. :)
+declare %updating function vrn:db-store-batch($db as xs:string, $recs as element()*, $path as xs:string, $options as map(*)?) {
+  let $doc := document { <records n="{ count($recs) }">{ $recs }</records> }
+  return if (exists($options)) then db:create($db, $doc, $path, $options) else db:add($db, $doc, $path, map { 'chop': false() })
+};
 declare %updating function vrn:db-optimize($db as xs:string, $options as map(*)) { db:optimize($db, true(), $options) };
 
 (: ------------------------------------------------------------------------------------------ :)
@@ -473,8 +481,7 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
   return
     if (empty($recs)) then ()
     else if ($find = '' or $parts = $dict) then
-      if (vrn:db-exists($dict)) then vrn:add-batch($dict, $recs)
-      else vrn:db-create($dict, vrn:batch($recs), vrn:batch-path(), $options)
+      vrn:db-store-batch($dict, $recs, vrn:batch-path(), if (vrn:db-exists($dict)) then () else $options)
     else
       let $split := vrn:split-every($dict)
       let $last := $parts[last()]
@@ -490,22 +497,14 @@ declare %updating function vrn:add-records($dict as xs:string, $recs as element(
         else if (exists($new[vrn:db-exists(.)])) then
           vrn:fail(409, 'the new part ' || $new[vrn:db-exists(.)][1] || ' exists and is not part of ' || $dict)
         else (
-          if (exists($first)) then vrn:add-batch($last, $first) else (),
+          if (exists($first)) then vrn:db-store-batch($last, $first, vrn:batch-path(), ()) else (),
           for $name at $i in $new
-          return vrn:db-create($name, vrn:batch(subsequence($rest, ($i - 1) * $split + 1, $split)), vrn:batch-path(), $options)
+          return vrn:db-store-batch($name, subsequence($rest, ($i - 1) * $split + 1, $split), vrn:batch-path(), $options)
         )
-};
-
-declare function vrn:batch($recs as element()*) as document-node() {
-  document { <records n="{ count($recs) }">{ $recs }</records> }
 };
 
 declare function vrn:batch-path() as xs:string {
   'records/' || translate(vrn:now(), ':', '-') || '-' || random:uuid() || '.xml'
-};
-
-declare %updating function vrn:add-batch($db as xs:string, $recs as element()*) {
-  vrn:db-add($db, vrn:batch($recs), vrn:batch-path(), map { 'chop': false() })
 };
 
 (:~ Replaces a record (or creates it when it does not exist yet); the previous version goes to
