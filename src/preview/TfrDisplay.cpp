@@ -1,4 +1,5 @@
 #include "TfrDisplay.h"
+#include "styleColour.h"
 
 #include "fileutil.h"
 #include "linkCache.h"
@@ -13,6 +14,8 @@
 #include "xmlTextEdit.h"
 #include "xmltext.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -295,6 +298,21 @@ void TfrDisplay::writeBackNode(const QString& text)
     source->previewAgain();
 }
 
+void TfrDisplay::chooseLineColour()
+{
+    QTextCursor c = smXSL->textCursor();
+    const QTextBlock line = c.block();
+    const RgbValue v = rgbValueIn(line.text());
+    if (!v.found())
+        return;
+    const QColor chosen = ui::seam().chooseColour(v.colour.isValid() ? v.colour : QColor(Qt::white));
+    if (!chosen.isValid())
+        return;
+    c.setPosition(line.position() + v.start);
+    c.setPosition(line.position() + v.start + v.length, QTextCursor::KeepAnchor);
+    c.insertText(rgbText(chosen));
+}
+
 void TfrDisplay::stepNode(int step)
 {
     const int n = lastNodeNum + step;
@@ -310,6 +328,11 @@ bool TfrDisplay::eventFilter(QObject* o, QEvent* e)
     }
     if (o == smXSL && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
         transformPages();
+        return true;
+    }
+    if (o == smXSL && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_O
+        && static_cast<QKeyEvent*>(e)->modifiers() == Qt::ControlModifier) {
+        chooseLineColour();
         return true;
     }
     if (o == edXSLFile && e->type() == QEvent::MouseButtonDblClick) {

@@ -39,6 +39,8 @@ public:
     // The disambiguation editor's Up/Down: the element step away from the last one, when the
     // XML page has an element with that number; the focus stays where it is.
     void stepNode(int step);
+    // Ctrl+O in the XSL page: a colour chooser on the caret line's "rgb(…)" value.
+    void chooseLineColour();
     // The disambiguation editor's node memo written back: text replaces the element selected in
     // the editor whose entry is shown, which is then selected and previewed again.
     void writeBackNode(const QString& text);

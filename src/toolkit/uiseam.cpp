@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -46,6 +47,10 @@ public:
     QString inputText(const QString& caption, const QString& prompt, const QString& value, bool* ok) override
     {
         return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, ok);
+    }
+    QColor chooseColour(const QColor& initial) override
+    {
+        return QColorDialog::getColor(initial, QApplication::activeWindow());
     }
     QString clipboardText() override
     {

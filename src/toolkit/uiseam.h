@@ -2,6 +2,7 @@
 // Every message box, yes/no question, file dialog, text prompt and clipboard access of both
 // programs goes through this seam. The program installs the Qt implementation; tests install a
 // scripted one so that no modal dialog ever blocks a test run.
+#include <QColor>
 #include <QString>
 
 namespace ui {
@@ -23,6 +24,8 @@ public:
     virtual QString directoryName(const QString& dir) = 0;
     // A one-line text prompt; ok is false when the user cancelled.
     virtual QString inputText(const QString& caption, const QString& prompt, const QString& value, bool* ok) = 0;
+    // A colour chooser starting at initial; invalid when the user cancelled.
+    virtual QColor chooseColour(const QColor& initial) = 0;
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QWebEngineView>
 
@@ -228,4 +229,24 @@ TEST_F(EntryPreviewTest, resultListThroughTheMultipleEntriesStyleLoadsAClickedEn
     click(page, QString::fromUtf8("ātaš آتش [noun]"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed->sbID->text() == "atas_002"; }, 10000))
         << runJs(page, "document.body.innerText").toString().toStdString();
+}
+
+// Ctrl+O in the viewer's style text changes the caret line's rgb value through a colour chooser;
+// a line without one, or a cancelled chooser, changes nothing.
+TEST(EntryViewerStyle, ctrlOChoosesTheColourOfTheCaretLine)
+{
+    scriptedUi().reset();
+    TfrDisplay display;
+    display.smXSL->setPlainText("a { color: rgb(10, 20, 30); }\nb { color: rgb(1,1,1); }\nc { }");
+    QTextCursor c(display.smXSL->document()->findBlockByNumber(1));
+    display.smXSL->setTextCursor(c);
+    scriptedUi().colours.enqueue(QColor(200, 100, 0));
+    QTest::keyClick(display.smXSL, Qt::Key_O, Qt::ControlModifier);
+    c.setPosition(display.smXSL->document()->findBlockByNumber(0).position() + 3);
+    display.smXSL->setTextCursor(c);
+    QTest::keyClick(display.smXSL, Qt::Key_O, Qt::ControlModifier);  // cancelled
+    display.smXSL->setTextCursor(QTextCursor(display.smXSL->document()->findBlockByNumber(2)));
+    QTest::keyClick(display.smXSL, Qt::Key_O, Qt::ControlModifier);  // nothing to choose
+    EXPECT_EQ(display.smXSL->toPlainText(), "a { color: rgb(10, 20, 30); }\nb { color: rgb(200,100,0); }\nc { }");
+    EXPECT_EQ(scriptedUi().colourStarts, (QList<QColor>{QColor(1, 1, 1), QColor(10, 20, 30)}));
 }

@@ -1,5 +1,6 @@
 // The preview's text steps: element numbers, inline records, back-link addresses, rendering and
 // transform styles.
+#include "styleColour.h"
 #include "entryNumbers.h"
 #include "inlineRecords.h"
 #include "linkCache.h"
@@ -112,6 +113,32 @@ const QString linkStyle = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://ww
   <xsl:template match="/"><html><body><xsl:apply-templates select="//quote"/></body></html></xsl:template>
   <xsl:template match="quote"><a href="gotoid:{@cnt}"><xsl:value-of select="."/></a></xsl:template>
 </xsl:stylesheet>)X";
+TEST(StyleColour, findsAndReplacesTheFirstRgbValueOfALine)
+{
+    struct Case {
+        const char* line;
+        bool found;
+        QColor colour;
+        const char* replaced;  // with rgb(1,2,3)
+    } cases[] = {
+        {"  color: rgb(255, 0, 16);", true, QColor(255, 0, 16), "  color: rgb(1,2,3);"},
+        {"a{color:RGB(0,0,0)} b{color:rgb(9,9,9)}", true, QColor(0, 0, 0), "a{color:rgb(1,2,3)} b{color:rgb(9,9,9)}"},
+        {"color: rgb(300, 0, 0);", true, QColor(), "color: rgb(1,2,3);"},
+        {"color: rgb(1, 2);", true, QColor(), "color: rgb(1,2,3);"},
+        {"color: rgb(1, 2, 3", false, QColor(), "color: rgb(1, 2, 3"},
+        {"color: #ff0000;", false, QColor(), "color: #ff0000;"},
+    };
+    for (const Case& c : cases) {
+        const RgbValue v = rgbValueIn(QString::fromUtf8(c.line));
+        EXPECT_EQ(v.found(), c.found) << c.line;
+        EXPECT_EQ(v.colour, c.colour) << c.line;
+        QString line = QString::fromUtf8(c.line);
+        if (v.found())
+            line.replace(v.start, v.length, rgbText(QColor(1, 2, 3)));
+        EXPECT_EQ(line, QString::fromUtf8(c.replaced)) << c.line;
+    }
+}
+
 } // namespace
 
 TEST(PreviewRender, numberedEntryWithInlineRecordBecomesLinkedHtml)

@@ -10,6 +10,8 @@ void ScriptedUi::reset()
     fileNames.clear();
     dialogDirs.clear();
     inputs.clear();
+    colours.clear();
+    colourStarts.clear();
     clipboard.clear();
 }
 
@@ -52,6 +54,12 @@ QString ScriptedUi::inputText(const QString&, const QString& prompt, const QStri
     if (ok)
         *ok = !answer.isNull();
     return answer;
+}
+
+QColor ScriptedUi::chooseColour(const QColor& initial)
+{
+    colourStarts << initial;
+    return colours.isEmpty() ? QColor() : colours.dequeue();
 }
 
 QString ScriptedUi::clipboardText() { return clipboard; }

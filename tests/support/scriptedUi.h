@@ -17,6 +17,8 @@ public:
     QQueue<QString> fileNames;   // answers for file and folder dialogs
     QStringList dialogDirs;      // the start folder of every file and folder dialog, in order
     QQueue<QString> inputs;      // answers for text prompts (a null QString cancels)
+    QQueue<QColor> colours;      // answers for colour choosers (none: cancelled)
+    QList<QColor> colourStarts;  // the start colour of every colour chooser, in order
     QString clipboard;
 
     void reset();
@@ -28,6 +30,7 @@ public:
     QString saveFileName(const QString& dir, const QString& filter) override;
     QString directoryName(const QString& dir) override;
     QString inputText(const QString& caption, const QString& prompt, const QString& value, bool* ok) override;
+    QColor chooseColour(const QColor& initial) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
 };
