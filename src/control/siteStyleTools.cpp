@@ -34,8 +34,3 @@ RgbSpan rgbAtCaret(const QString& line, int col)
     span.text = line.mid(start, end - start) + QLatin1Char(')');
     return span;
 }
-
-QString rgbText(const QColor& c)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the site builder's style sheet editor: the stricter check for selectors nobody uses
 // and the "rgb(…)" colour under the caret.
+#include "styleColour.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,3 @@ struct RgbSpan {
     bool valid() const { return start >= 0; }
 };
 RgbSpan rgbAtCaret(const QString& line, int col);
-
-// "rgb(r,g,b)", decimal, no blanks.
-QString rgbText(const QColor& c);

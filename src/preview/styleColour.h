@@ -13,5 +13,5 @@ struct RgbValue {
 
 // The first "rgb(" … ")" of line.
 RgbValue rgbValueIn(const QString& line);
-// "rgb(r,g,b)".
+// "rgb(r,g,b)", decimal, no blanks.
 QString rgbText(const QColor& c);
