@@ -72,6 +72,7 @@ public:
     QString openFileName(const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString directoryName(const QString&) override { return {}; }
+    QColor chooseColour(const QColor&) override { return {}; }
     QString inputText(const QString&, const QString&, const QString& value, bool* ok) override
     {
         if (ok)
