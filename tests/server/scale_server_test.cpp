@@ -119,8 +119,9 @@ TEST_F(ScaleTest, ImportLeavesIndexesCurrentAndSavesKeepPrefixQueriesOnTheTextIn
                      "<entries xmlns=\"http://www.tei-c.org/ns/1.0\">" + entry("j1", "x") + entry("j1", "y") + entry("i7", "z") +
                          "</entries>");
     EXPECT_TRUE(r.text().startsWith("loaded 1 entry records into imp; skipped 2")) << r.text().toStdString();
-    // the parts the load has filled got their indexes on the way, so the end optimizes the last one
-    EXPECT_EQ(adminValue("string-join(('imp_1', 'imp_2') ! db:property(., 'attrindex'), ',')"), "true,true");
+    // the parts the load has filled got their indexes on the way, so the end optimizes the last one;
+    // the part being filled keeps its attribute index for the id checks of the next batch
+    EXPECT_EQ(adminValue("string-join(('imp_1', 'imp_2', 'imp_3') ! db:property(., 'attrindex'), ',')"), "true,true,true");
     r = asAdmin("POST", "/vrn_optimize/imp");
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.text(), "optimized: imp_3");

@@ -464,10 +464,12 @@ declare function vrn:record-count($db as xs:string) as xs:integer {
   )
 };
 
-(:~ Options of an entry database created by a bulk load: no incremental index updates while
- : the load goes on (they slow every batch down as the part grows); vrn_optimize rebuilds the
- : indexes and switches them on again. :)
-declare variable $vrn:LOAD-OPTIONS := map:put($vrn:DB-OPTIONS, 'updindex', false());
+(:~ Options of an entry database created by a bulk load: while the load goes on only the
+ : attribute index is kept current, so that each batch looks its ids up there instead of reading
+ : every id of the part (incremental text index updates slow every batch down as the part
+ : grows); vrn_optimize builds the other indexes once the load is done. :)
+declare variable $vrn:LOAD-OPTIONS := map:merge((map { 'textindex': false(), 'ftindex': false() }, $vrn:DB-OPTIONS),
+  map { 'duplicates': 'use-first' });
 
 (:~ Adds records to the entry databases: the last part is filled up to split-every records,
  : then new parts D_{n+1}, ... are created (they must match the profile's find-dbs). A
@@ -1060,9 +1062,9 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
  : Loads <entries> of records of one type (entry, entryFree or cit) into the dictionary's entry
  : databases D_1, D_2, ..., each holding at most the profile's split-every records
  : (administrator only). Records without xml:id or with a taken id are skipped and reported.
- : Parts created here keep no indexes current while the load goes on: a part gets its indexes
- : once the load has moved on to the next one, and a load ends with vrn_optimize, which rebuilds
- : those of the last part.
+ : Parts created here keep only their attribute index current while the load goes on: a part
+ : gets all its indexes once the load has moved on to the next one, and a load ends with
+ : vrn_optimize, which builds those of the last part.
  :)
 declare
   %updating
@@ -1081,8 +1083,8 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
   let $parts := vrn:parts($d)
   let $taken := map:merge(
     for $db in $parts return vrn:taken-ids($db, $first) ! map:entry(., true()))
-  (: parts the load has filled get their indexes now, so that later batches look ids up there
-     instead of reading every id of every part :)
+  (: parts the load has filled get all their indexes now, so that they can be queried through
+     them while the load goes on :)
   let $filled := $parts[position() < last()][not(vrn:indexed(.))]
   let $new := $with-id[let $id := string(@xml:id) return not(map:contains($taken, $id)) and $first($id) is .]
   let $skipped := count($all) - count($new)
