@@ -54,15 +54,6 @@ QString literalText(QString v)
     return v;
 }
 
-// The dictionaries of a request's path values (a companion database stands for its dictionary).
-QStringList dictionaryKeys(const QStringList& pathValues)
-{
-    static const QRegularExpression companion(QStringLiteral("__(hist|lcks|prof|skel)$"));
-    QStringList keys;
-    for (QString v : pathValues)
-        keys << v.remove(companion);
-    return keys;
-}
 
 QString typedLiteral(const QString& v, const QString& type)
 {
@@ -318,7 +309,11 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     if (std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
                     [](const QString& d) { return d.contains(QLatin1String(batchStoreKeyPlaceholder)); })) {
         storeKey = QString::number(QRandomGenerator::system()->generate64(), 36) + QString::number(QRandomGenerator::system()->generate64(), 36);
-        holdDictionary.emplace(writeLocks_, dictionaryKeys(pathValues));
+        // the dictionaries the path names (not its other values: record types, ids)
+        QStringList present, bases;
+        if (databaseFolder_.names(&present))
+            bases = requestBases(pathValues, present);
+        holdDictionary.emplace(writeLocks_, bases.isEmpty() ? pathValues : bases);
     }
     // Every value goes into the query as an escaped literal: one protocol command, no bindings.
     QStringList args;
