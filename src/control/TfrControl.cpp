@@ -16,6 +16,7 @@
 #include "basexAdminPage.h"
 #include "exportPage.h"
 #include "analysisPage.h"
+#include "dictViewerPage.h"
 #include "directQueryPage.h"
 #include "fileutil.h"
 #include "localServer.h"
@@ -24,6 +25,7 @@
 #include "profilesPage.h"
 #include "protocol.h"
 #include "sha256.h"
+#include "styleComposerPage.h"
 #include "windowPlacement.h"
 #include "winutil.h"
 #include "uiseam.h"
@@ -191,17 +193,15 @@ void TfrControl::buildUi()
     };
     page(tsLogin, "tsLogin", "Login", buildLoginPage());
     page(tsLocalProfiles, "tsLocalProfiles", "Local Profiles", buildLocalProfilesPage());
-    // The style composer keeps its data lists here; the composer itself is its own work.
-    auto* style = new QWidget;
-    meXPathsAnas = named<QPlainTextEdit>(QStringLiteral("meXPathsAnas"));
-    cbStyleTemplates = comboBox("cbStyleTemplates");
-    auto* sl = new QVBoxLayout(style);
-    sl->addWidget(cbStyleTemplates);
-    sl->addWidget(meXPathsAnas, 1);
-    page(tsStyleComposer, "tsStyleComposer", "Style composer", style);
+    auto* style = new StyleComposerPage(this);
+    meInflectedAnas = style->meInflectedAnas;
+    cbStyleTemplate = style->cbStyleTemplate;
+    page(tsStyleComposer, "tsStyleComposer", "Style composer", style->widget());
     page(tsWorkspace, "tsWorkspace", "Workspace", buildWorkspacePage());
     page(tsAnalysis, "tsAnalysis", "Analysis", (new AnalysisPage(this))->widget());
-    page(tsDictViewer, "tsDictViewer", "Dictionary Viewer", nullptr);
+    auto* viewer = new DictViewerPage([this] { return ViewerLogin{cbBasexHost->currentText(), edUser->text(), encryptedPW()}; }, this);
+    cbMultiDictsStyle = viewer->cbMultiDictsStyle;
+    page(tsDictViewer, "tsDictViewer", "Dictionary Viewer", viewer->widget());
     page(tsConfig, "tsConfig", "Config", buildConfigPage());
     page(tsImport, "tsImport", "Import", nullptr);
     page(tsBasex, "tsBasex", "BaseX", buildBasexPage());
@@ -493,12 +493,13 @@ QList<QWidget*> TfrControl::persistedControls() const
     // Every edit box but the passwords.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         if (e->objectName().isEmpty() || e->echoMode() == QLineEdit::Password || e->property("secret").toBool()
+            || e->property("transient").toBool()
             || e->parent() == cbRecentProfiles
             || qobject_cast<QComboBox*>(e->parentWidget()))
             continue;
         list << e;
     }
-    list << cbRecentProfiles << cbWorkspaces << cbBasexHost << cbStyleTemplates;
+    list << cbRecentProfiles << cbWorkspaces << cbBasexHost << cbStyleTemplate << cbMultiDictsStyle;
     list << cbShowStyleTabsheet << cbShowImportTabsheet << cbShowRemoteTabsheet << cbShowDirectQuery
          << cbShowAppBuilder << cbAutoStartBasex << cbIsBasexApplication
          << findChild<QCheckBox*>(QStringLiteral("cbLoadLocalHelpVersion"));
@@ -589,14 +590,14 @@ void TfrControl::loadDataFiles()
     const QString xp = readTextFile(startDir() + QStringLiteral("data/xPathsAnas1.txt"), &ok);
     if (!ok)
         return;
-    meXPathsAnas->setPlainText(xp);
+    meInflectedAnas->setPlainText(xp);
     const QString st = readTextFile(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), &ok);
     if (!ok)
         return;
-    const QString current = cbStyleTemplates->currentText();
-    cbStyleTemplates->clear();
-    cbStyleTemplates->addItems(st.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts));
-    cbStyleTemplates->setCurrentText(current);
+    const QString current = cbStyleTemplate->currentText();
+    cbStyleTemplate->clear();
+    cbStyleTemplate->addItems(st.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts));
+    cbStyleTemplate->setCurrentText(current);
 }
 
 void TfrControl::readFileList()
@@ -651,10 +652,10 @@ void TfrControl::formDestroy()
     const QString current = edCurrProfileFN->text().trimmed().isEmpty() ? cbRecentProfiles->currentText()
                                                                          : edCurrProfileFN->text();
     writeTextFile(startDir() + QStringLiteral("lastProfile"), current);
-    writeTextFile(startDir() + QStringLiteral("data/xPathsAnas1.txt"), meXPathsAnas->toPlainText());
+    writeTextFile(startDir() + QStringLiteral("data/xPathsAnas1.txt"), meInflectedAnas->toPlainText());
     QStringList items;
-    for (int i = 0; i < cbStyleTemplates->count(); ++i)
-        items << cbStyleTemplates->itemText(i);
+    for (int i = 0; i < cbStyleTemplate->count(); ++i)
+        items << cbStyleTemplate->itemText(i);
     writeTextFile(startDir() + QStringLiteral("data/StyleTemplateFNs.txt"), items.join(QStringLiteral("\r\n")));
     if (m_activated && !edMainProfile->text().trimmed().isEmpty() && XmlDoc::wellFormed(smProfiles->text()))
         writeTextFile(edMainProfile->text(), smProfiles->text());

@@ -186,8 +186,9 @@ public:
     QLineEdit* edTranscriptorHeight = nullptr;
 
     QPlainTextEdit* smDirectQuery = nullptr;
-    QPlainTextEdit* meXPathsAnas = nullptr;
-    QComboBox* cbStyleTemplates = nullptr;
+    QPlainTextEdit* meInflectedAnas = nullptr;  // the style composer's analysis list
+    QComboBox* cbStyleTemplate = nullptr;
+    QComboBox* cbMultiDictsStyle = nullptr;     // the dictionary viewer's style
 
     QLabel* Label1 = nullptr;  // INFO: name and version
     QLabel* Label2 = nullptr;  // INFO: build date

@@ -239,6 +239,14 @@ void TfrDisplay::transformPages()
     pcDisplay->setCurrentIndex(0);
 }
 
+void TfrDisplay::transformWithStyle(const QString& style)
+{
+    if (isHidden())
+        show();
+    smXSL->setText(style);
+    transformPages();
+}
+
 void TfrDisplay::nav(const QString& address)
 {
     if (isHidden())

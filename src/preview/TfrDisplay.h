@@ -32,6 +32,9 @@ public:
     void showText(const QString& xml, const QString& style, bool toPane, bool toViewer, PreviewPane* pane);
     // Shows the viewer with xml, every element numbered, rendered through style.
     void showTextWithStyle(const QString& xml, const QString& style);
+    // Shows the viewer with its "XML" page rendered through style, which goes into the "XSL" page
+    // (a style being composed elsewhere, tried on the entry shown last).
+    void transformWithStyle(const QString& style);
     // Shows the "Browser" page and opens address there.
     void nav(const QString& address);
     // Selects element number n in the editor whose entry was shown last.

@@ -25,7 +25,7 @@ QWebEngineProfile* previewProfile()
 {
     static QWebEngineProfile* profile = [] {
         auto* p = new QWebEngineProfile(QCoreApplication::instance());  // off the record
-        for (const char* scheme : {"gotoid", "navtoid"})
+        for (const char* scheme : {"gotoid", "navtoid", "dict"})
             p->installUrlSchemeHandler(scheme, new RefusingHandler(p));
         return p;
     }();

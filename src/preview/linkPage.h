@@ -2,7 +2,7 @@
 // A browser page that shows the program's rendered HTML and lets the program read every address
 // before the browser goes there (the links of a style call back into the editor that way). The
 // pages run in a browser profile of their own in which the program's link schemes ("gotoid:",
-// "navtoid:") have a handler, so the browser treats such links as navigations and asks first.
+// "navtoid:", "dict:") have a handler, so the browser treats such links as navigations and asks first.
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
