@@ -1,10 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- Style template of the style composer ("Create new style"). Its placeholders are filled from the
-     page: {css} with styles/stand_vrn_001.css, {lang1} and {lang2} with the entry languages (the
-     headword's and the translations'), {anaStrings} with one xsl:when per analysis, {namespace}
-     with the dictionary's namespace (blank: entries without a namespace). The headword runs right
-     to left, everything else left to right. "Assign auto. links" then links each written value
-     to its element in the XML editor. -->
+<!-- Style template of the style composer ("Create new style"). The page fills in the CSS file
+     styles/stand_vrn_001.css, the entry languages (the headword's first, the translations'
+     second), one xsl:when per line of the analysis list, and the dictionary's namespace (blank:
+     entries without a namespace). The headword runs right to left, everything else left to right.
+     "Assign auto. links" then links each written value to its element in the XML editor. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
   <xsl:variable name="ns" select="'{namespace}'"/>

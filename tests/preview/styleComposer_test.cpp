@@ -76,7 +76,8 @@ TEST(ComposedStyle, theShippedTemplateMakesALinkedStyleThatRendersAnEntry)
     const ComposedStyle s = composeStyle(defaultStyleTemplate(), composerCssFile(), "ar,en", "#pl=plural",
                                          "http://www.tei-c.org/ns/1.0");
     ASSERT_EQ(s.outcome, ComposedStyle::Made);
-    EXPECT_FALSE(s.text.contains("{"+ QString("css}")));
+    EXPECT_EQ(s.text.count(".senseNo {"), 1);  // the CSS, in the style element only
+    EXPECT_EQ(s.text.count("<xsl:when "), 1);
     const QString linked = assignAutoLinks(s.text);
     ASSERT_TRUE(wf__(linked));
     const RenderedPreview r = renderPreview(addNodeNumbers(entry), linked);
