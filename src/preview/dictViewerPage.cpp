@@ -117,6 +117,9 @@ void DictViewerPage::cmMultidictQuery()
 
 void DictViewerPage::renderResult()
 {
+    // Nothing looked up yet (the box is also set while the settings are restored).
+    if (chXMLResult->text().trimmed().isEmpty())
+        return;
     const ViewerHtml h = renderViewerResult(chXMLResult->text(), cbMultiDictsStyle->currentText());
     if (!h.error.isEmpty()) {
         ui::seam().message(h.error);

@@ -3,6 +3,7 @@
 // rendered page into the entry viewer.
 #include "TfrDisplay.h"
 #include "dictViewerPage.h"
+#include "fileutil.h"
 #include "pageScript.h"
 #include "qstringPrinter.h"
 #include "scriptedUi.h"
@@ -97,6 +98,9 @@ bool shows(QWebEnginePage* p, const QString& text)
 
 TEST_F(DictViewerTest, aWordIsLookedUpInEveryNamedDictionaryAndRendered)
 {
+    page->cbMultiDictsStyle->setCurrentText("styles/single_feature__v001.xsl");  // nothing to render yet
+    page->cbMultiDictsStyle->setCurrentText("styles/multi_dicts__v001.xsl");
+    EXPECT_TRUE(scriptedUi().messages.isEmpty());
     lookUp("Cairo, Nowhere, Tunis, Tunis", "house");
     EXPECT_TRUE(scriptedUi().messages.isEmpty()) << qPrintable(scriptedUi().messages.join("|"));
     // Verb and starred headwords are left out; "small house" has the word too.
@@ -107,6 +111,13 @@ TEST_F(DictViewerTest, aWordIsLookedUpInEveryNamedDictionaryAndRendered)
     EXPECT_TRUE(page->chHTMLResult->text().contains("&#x1E13;") || page->chHTMLResult->text().contains("&#x113;"))
         << qPrintable(page->chHTMLResult->text().left(400));  // bēt, written as references
     EXPECT_TRUE(shows(page->wbDictViewer->page(), QString::fromUtf8("bēt")));
+    // Another style renders the same result again; a name that is no file changes nothing.
+    const QString html = page->chHTMLResult->text();
+    page->cbMultiDictsStyle->setCurrentText("styles/none.xsl");
+    EXPECT_EQ(page->chHTMLResult->text(), html);
+    page->cbMultiDictsStyle->setCurrentText(mkps({"styles", "single_feature__v001.xsl"}));
+    EXPECT_NE(page->chHTMLResult->text(), html);
+    EXPECT_FALSE(page->chHTMLResult->text().contains("<h2>"));  // that style knows no places
 
     lookUp("Cairo", "house", "sense", "verb");
     EXPECT_EQ(ids("Cairo"), QStringList({"arz_eng_006/c_bayyit"}));
@@ -142,6 +153,15 @@ TEST_F(DictViewerTest, aDictionaryTheUserMayNotReadIsNamed)
     lookUp("Atlantis", "house");
     EXPECT_EQ(page->chXMLResult->text(), "<doc></doc>");
     EXPECT_TRUE(scriptedUi().messages.isEmpty());
+
+    // F2 names the usual five places; Enter there looks the word up too.
+    QTest::keyClick(page->edCrossDictSelector, Qt::Key_F2);
+    EXPECT_EQ(page->edCrossDictSelector->text(), QString::fromUtf8("Salé, Tunis, Cairo, Damascus, Baghdad"));
+    QTest::keyClick(page->edCrossDictSelector, Qt::Key_Return);
+    EXPECT_EQ(sns(page->chXMLResult->text(), "/doc/dict").size(), 5);
+    EXPECT_EQ(ids("Tunis").size(), 2);
+    EXPECT_EQ(scriptedUi().messages.size(), 1);  // the three places without a dictionary here, in one message
+    EXPECT_EQ(scriptedUi().messages.value(0).count("\r\n"), 2);
 }
 
 TEST_F(DictViewerTest, dictLinksShowTheirRecordsWithTheFeatureMarked)
