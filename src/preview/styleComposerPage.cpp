@@ -10,7 +10,7 @@
 
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
-#include <QColorDialog>
+#include <QColor>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -72,8 +72,6 @@ StyleComposerPage::StyleComposerPage(QObject* parent) : QObject(parent)
     l->addLayout(buttons);
     l->addWidget(cmStyleComposer, 1);
     l->addWidget(meInflectedAnas);
-
-    chooseColour = [this](const QColor& initial) { return QColorDialog::getColor(initial, page_); };
 
     connect(btCheckWellformedness, &QPushButton::clicked, this, &StyleComposerPage::checkWellformedness);
     connect(btCreateNewStyle, &QPushButton::clicked, this, &StyleComposerPage::createNewStyle);
@@ -173,7 +171,7 @@ void StyleComposerPage::chooseLabelColour()
     QColor initial = rgb2TColor(edLemmaLabelTextColor->text().trimmed());
     if (!initial.isValid())
         initial = Qt::black;
-    const QColor c = chooseColour ? chooseColour(initial) : QColor();
+    const QColor c = ui::seam().chooseColour(initial);
     if (c.isValid())
         edLemmaLabelTextColor->setText(tColor2rgb(c));
 }

@@ -2,10 +2,8 @@
 // The control window's "Style composer" page: a new entry style made from a style template
 // (logic in styleComposer.h), checked, given entry links, previewed in the entry viewer and saved.
 #include <QObject>
-#include <functional>
 
 class QComboBox;
-class QColor;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,9 +24,6 @@ public:
     bool saveStyle();      // Ctrl+S
     void previewStyle();   // F5: the entry viewer's XML rendered with the style being composed
     void loadLocStyle();   // Enter in "Loc. style "
-
-    // The colour dialog of the colour field (replaceable: a dialog would block a test).
-    std::function<QColor(const QColor& initial)> chooseColour;
 
     QsciScintilla* cmStyleComposer = nullptr;
     QComboBox* cbStyleTemplate = nullptr;

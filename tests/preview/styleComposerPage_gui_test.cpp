@@ -151,12 +151,10 @@ TEST_F(StyleComposerPageTest, templateBoxAndColourField)
     EXPECT_TRUE(scriptedUi().messages.isEmpty());
 
     EXPECT_EQ(page->edLemmaLabelTextColor->text(), "rgb(0,0,0)");
-    QColor offered;
-    page->chooseColour = [&](const QColor& initial) {
-        offered = initial;
-        return QColor(10, 200, 30);
-    };
+    scriptedUi().colours.enqueue(QColor(10, 200, 30));
     QTest::mouseDClick(page->edLemmaLabelTextColor, Qt::LeftButton);
-    EXPECT_EQ(offered, QColor(0, 0, 0));
+    EXPECT_EQ(scriptedUi().colourStarts, QList<QColor>({QColor(0, 0, 0)}));
+    EXPECT_EQ(page->edLemmaLabelTextColor->text(), "rgb(10,200,30)");
+    QTest::mouseDClick(page->edLemmaLabelTextColor, Qt::LeftButton);  // cancelled
     EXPECT_EQ(page->edLemmaLabelTextColor->text(), "rgb(10,200,30)");
 }
