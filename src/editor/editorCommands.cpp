@@ -996,6 +996,20 @@ void EditorCommands::soundAction(const QString& name)
         soundPanel->playSoundFromLine();
 }
 
+int EditorCommands::editorNumber() const
+{
+    for (int n = 1; n <= 6; ++n)
+        if (editorInSlot(n) == ed_)
+            return n;
+    return 0;
+}
+
+void EditorCommands::toggleKeepData() { ed_->cbKeepData->setChecked(!ed_->cbKeepData->isChecked()); }
+
+QString EditorCommands::soundFileName() const { return soundPanel->edSoundFile->text().trimmed(); }
+
+QString EditorCommands::soundPath() const { return soundPanel->soundPath(); }
+
 void EditorCommands::notAvailable(const QString& actionName)
 {
     ui::seam().message(actionName + QStringLiteral(": not available yet"));

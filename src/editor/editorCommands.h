@@ -118,6 +118,10 @@ public:
     void entryRewritten() override {}
     void switchFormPage(bool fromField) override;
     bool insertInNextFormField(const QString& names, const QString& clip) override;
+    int editorNumber() const override;
+    void toggleKeepData() override;
+    QString soundFileName() const override;
+    QString soundPath() const override;
     void notAvailable(const QString& actionName) override;
     void log(const QString& s) override;
 

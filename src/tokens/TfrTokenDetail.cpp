@@ -1,6 +1,7 @@
 #include "TfrTokenDetail.h"
 
 #include "TfrTokenEditor.h"
+#include "actions/bookCitation.h"
 #include "fileutil.h"
 #include "protocol.h"
 #include "textcaretedit.h"
@@ -105,10 +106,19 @@ TfrTokenDetail::TfrTokenDetail(QWidget* parent) : QWidget(parent, Qt::Window)
     getRegKey(m_retain);
     getRegKey(m_onlyCopy);
     loadFormDim(this, 20, 20, 500, 600);
+    // An editor's showRecorder.
+    if (frTokenDetail == this)
+        toolWindowOpeners().insert(QStringLiteral("showRecorder"), [this] {
+            show();
+            raise();
+            activateWindow();
+        });
 }
 
 TfrTokenDetail::~TfrTokenDetail()
 {
+    if (frTokenDetail == this)
+        toolWindowOpeners().remove(QStringLiteral("showRecorder"));
     sxd(snippetFileText(m_templates->toPlainText()), snippetFile());
     setRegKey(m_retain);
     setRegKey(m_onlyCopy);

@@ -1,7 +1,9 @@
 #include "TfrTokenEditor.h"
 #include "TfrEditor.h"
 
+#include "TfrDisplay.h"
 #include "TfrTokenDetail.h"
+#include "actions/bookCitation.h"
 #include "fileutil.h"
 #include "protocol.h"
 #include "tokenListModel.h"
@@ -68,10 +70,23 @@ TfrTokenEditor::TfrTokenEditor(QWidget* parent) : QWidget(parent, Qt::Window)
     if (!m_showFNs->isChecked() && !m_showAbbrFNs->isChecked() && !m_noFNs->isChecked())
         m_noFNs->setChecked(true);
     loadFormDim(this, 20, 120, 600, 600);
+    // An editor's goToTokenEditor brings the token work places up together.
+    if (frTokenEditor == this)
+        toolWindowOpeners().insert(QStringLiteral("goToTokenEditor"), [] {
+            for (QWidget* w : {static_cast<QWidget*>(frTokenEditor), static_cast<QWidget*>(frTokenDetail),
+                               static_cast<QWidget*>(frDisplay)})
+                if (w) {
+                    w->show();
+                    w->raise();
+                }
+            frTokenEditor->activateWindow();
+        });
 }
 
 TfrTokenEditor::~TfrTokenEditor()
 {
+    if (frTokenEditor == this)
+        toolWindowOpeners().remove(QStringLiteral("goToTokenEditor"));
     for (QWidget* w : keptControls())
         setRegKey(w);
     saveFormDim(this);

@@ -162,6 +162,8 @@ QWidget* TfrExternalBrowser::buildBrowserPage()
 }
 
 // The engine starts with the first page shown, not with the program.
+QString TfrExternalBrowser::selectedText() const { return wb_ ? wb_->selectedText() : QString(); }
+
 QWebEngineView* TfrExternalBrowser::view()
 {
     if (!wb_) {

@@ -32,6 +32,8 @@ public:
     void takeOverSelection(const QString& selection);
     // "Word list from selection".
     void wordListFromSelection(const QString& selection);
+    // The text selected in the browser page ("" before a page was shown).
+    QString selectedText() const;
 
     QTabWidget* pcMain = nullptr;
     QLineEdit* edURL = nullptr;

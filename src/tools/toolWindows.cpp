@@ -8,7 +8,10 @@
 #include "TfrSenseEditor.h"
 #include "editorTools.h"
 
+#include "collector/wordFormPage.h"
+
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "editorHost.h"
 
@@ -68,6 +71,14 @@ public:
     {
         return frQuickQuery ? frQuickQuery->concordances().arabic().toConcordance() : Concordance();
     }
+    void goToTransQuery(TfrEditor* ed) override
+    {
+        goToQuickQuery(ed);
+        if (!frQuickQuery)
+            return;
+        frQuickQuery->pcMain->setCurrentWidget(frQuickQuery->edDictQuery->parentWidget());
+        frQuickQuery->edDictQuery->setFocus();
+    }
     void showSenseEditor(TfrEditor* ed, bool load) override
     {
         showWindow(frSenseEditor);
@@ -78,6 +89,18 @@ public:
     {
         if (frPart)
             frPart->copySel2Disambiguator(ed->windowTitle(), text);
+    }
+    std::optional<QString> collectorAddress() const override
+    {
+        return frExternalBrowser ? std::optional(frExternalBrowser->edURL->text()) : std::nullopt;
+    }
+    std::optional<QString> browserSelection() const override
+    {
+        return frExternalBrowser ? std::optional(frExternalBrowser->selectedText()) : std::nullopt;
+    }
+    std::optional<QString> collectedWordForms() const override
+    {
+        return frExternalBrowser ? std::optional(frExternalBrowser->wordForms->allWordforms()) : std::nullopt;
     }
 };
 

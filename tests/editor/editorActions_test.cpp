@@ -14,7 +14,8 @@ TEST(ActionCalls, nameAndArgumentsAreReadLikeKeyLinesWriteThem)
     EXPECT_EQ(c.action, Action::replaceStringInEntry);
     EXPECT_EQ(c.args, "a\\,b,c");
     EXPECT_EQ(getAction_("noSuchAction(x)").action, Action::None);
-    EXPECT_TRUE(isInertName(getAction_("goToNextEditor").action));
+    EXPECT_TRUE(isInertName(getAction_("insertFromSchema").action));
+    EXPECT_FALSE(isInertName(getAction_("goToNextEditor").action));
     EXPECT_TRUE(isMacroAction(Action::extractTextBetween));
     EXPECT_FALSE(isKeyAction(Action::extractTextBetween));
     EXPECT_FALSE(isMacroAction(Action::saveEntry));
@@ -22,7 +23,8 @@ TEST(ActionCalls, nameAndArgumentsAreReadLikeKeyLinesWriteThem)
     EXPECT_TRUE(f.contains("extractTextBetween(x,y,elementsHead,elementsTail,action)"));
     EXPECT_TRUE(f.contains("insertCBInNextEle(quote|orth)"));
     EXPECT_TRUE(f.contains("saveEntry"));
-    EXPECT_FALSE(f.contains("goToNextEditor"));
+    EXPECT_TRUE(f.contains("goToNextEditor"));
+    EXPECT_FALSE(f.contains("insertFromSchema"));
 
     const struct {
         const char* args;

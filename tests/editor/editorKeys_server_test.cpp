@@ -22,19 +22,6 @@ namespace {
 
 QString page(TfrEditor* ed) { return ed->pcEditor->currentWidget()->objectName(); }
 
-// Puts the caret just after the first occurrence of s in the entry (selecting s with select).
-void caretAfter(TfrEditor* ed, const QString& s, bool select = false)
-{
-    const QString doc = ed->smXML->toPlainText();
-    const int at = doc.indexOf(s);
-    ASSERT_GE(at, 0) << s.toStdString();
-    QTextCursor c = ed->smXML->textCursor();
-    c.setPosition(select ? at : at + int(s.size()));
-    if (select)
-        c.setPosition(at + int(s.size()), QTextCursor::KeepAnchor);
-    ed->smXML->setTextCursor(c);
-}
-
 } // namespace
 
 TEST_F(EditorWindow, defaultKeyLinesWalkSaveAndMove)
@@ -88,7 +75,7 @@ TEST_F(EditorWindow, keyLinesRunInOrderSkipUnknownActionsAndStopAtTheGate)
     query(ed, "sid: ab_001");
     ed->commands()->smKeys->setPlainText("F7=toggleReleased,noSuchAction,checkWellformedness,toggleReleased\n"
                                          "F8 =checkWellformedness\nctrl+shift+w=checkWellformedness\n"
-                                         "F9=goToNextEditor\nF2=nextEntry");
+                                         "F9=insertFromSchema\nF2=nextEntry");
     const QString status = ed->cbStatus->currentText();
     QTest::keyClick(ed->smXML, Qt::Key_F7);
     EXPECT_EQ(scriptedUi().messages, QStringList{"Wellformed"});

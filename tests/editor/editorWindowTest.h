@@ -76,6 +76,18 @@ protected:
         ed->smXML->setText(t);
         ASSERT_TRUE(ed->hasUnsavedChanges());
     }
+    // Puts the caret just after the first occurrence of s in the entry (selecting s with select).
+    static void caretAfter(TfrEditor* ed, const QString& s, bool select = false)
+    {
+        const QString doc = ed->smXML->toPlainText();
+        const int at = doc.indexOf(s);
+        ASSERT_GE(at, 0) << s.toStdString();
+        QTextCursor c = ed->smXML->textCursor();
+        c.setPosition(select ? at : at + int(s.size()));
+        if (select)
+            c.setPosition(at + int(s.size()), QTextCursor::KeepAnchor);
+        ed->smXML->setTextCursor(c);
+    }
     // With VARNEL_SCREENSHOTS set to a folder, the window is saved there as name.png to look at.
     static void shot(QWidget* w, const QString& name)
     {

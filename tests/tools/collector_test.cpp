@@ -197,4 +197,11 @@ TEST(WordForms, clipboardRowsBecomeSnippets)
                              "<bibl>Ali, Duhok</bibl></form></entry>"));
     EXPECT_EQ(createWordform(templ, QStringLiteral("Ali"), QStringLiteral("Duhok"), rows[0][2], rows[0][0]),
               QStringLiteral("<form type=\"inflected\" xml:id=\"12\"><orth>kitêb - kitêbên</orth><bibl>Ali, Duhok</bibl></form>"));
+
+    // every row with a form, one per line; a template without an inflected form makes none
+    const auto grid = wordFormRows(QStringLiteral("12/a\tx\tkitêb\n\t\t\n14\ty\tdar\n"));
+    EXPECT_EQ(createWordforms(templ, QStringLiteral("Ali"), QStringLiteral("Duhok"), grid),
+              QStringLiteral("<form type=\"inflected\" xml:id=\"12\"><orth>kitêb</orth><bibl>Ali, Duhok</bibl></form>\r\n"
+                             "<form type=\"inflected\" xml:id=\"14\"><orth>dar</orth><bibl>Ali, Duhok</bibl></form>"));
+    EXPECT_EQ(createWordforms(QStringLiteral("<form type=\"lemma\"/>"), QString(), QString(), grid), QString());
 }

@@ -67,6 +67,11 @@ bool leavesEntryAlone(Action a)
     case Action::showRecorder:
     case Action::playSound:
     case Action::playSoundFromLine:
+    case Action::switchGraphicEditor2:
+    case Action::goToNextEditor:
+    case Action::goToTransQuery:
+    case Action::toggleKeepData:
+    case Action::target2cb:
         return true;
     default:
         return false;
@@ -462,6 +467,17 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
     case Action::playSoundFromLine:
         h.soundAction(actionName(action));
         break;
+    case Action::insertURL:
+    case Action::copyFromBrowser:
+    case Action::insertWordForms:
+    case Action::goToTransQuery:
+    case Action::goToNextEditor:
+    case Action::switchGraphicEditor2:
+    case Action::toggleKeepData:
+    case Action::target2cb:
+    case Action::insertMediaElement:
+    case Action::insertSoundDurationInLine:
+        return besideAction(source, action);
     default:
         if (const auto open = toolWindowOpeners().value(actionName(action))) {
             open();

@@ -30,6 +30,8 @@ private:
     void convert(KeySource source, Action action);
     // The actions of the tool windows beside the editor; false when they are not there.
     bool toolAction(Action action);
+    // The actions that reach the collector, the other editors and the recording panel.
+    bool besideAction(KeySource source, Action action);
     void createID();
     void insertTemplateString();
     void flushMacroText();

@@ -97,6 +97,14 @@ public:
         Q_UNUSED(fileName);
         Q_UNUSED(style);
     }
+    // This window's editor number (1-6), 0 outside the slots.
+    virtual int editorNumber() const { return 0; }
+    // The query check box "Don't Empty": a query appends to the result list instead of replacing it.
+    virtual void toggleKeepData() {}
+    // The recording panel's file: its name as the file field has it, and its full path ("" for both
+    // without a name).
+    virtual QString soundFileName() const { return QString(); }
+    virtual QString soundPath() const { return QString(); }
     // An action whose window does not exist yet.
     virtual void notAvailable(const QString& actionName) = 0;
     virtual void log(const QString& s) = 0;

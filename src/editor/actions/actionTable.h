@@ -88,24 +88,24 @@
     X(stopRecording, "K", "")                                                                      \
     X(playSound, "K", "")                                                                          \
     X(playSoundFromLine, "K", "")                                                                  \
-    X(copyFromBrowser, "-", "")                                                                    \
+    X(copyFromBrowser, "K", "")                                                                    \
     X(getFromTransformer, "-", "")                                                                 \
     X(switchGraphicEditor, "-", "")                                                                \
-    X(switchGraphicEditor2, "-", "")                                                               \
-    X(goToNextEditor, "-", "")                                                                     \
-    X(goToTransQuery, "-", "")                                                                     \
+    X(switchGraphicEditor2, "K", "")                                                               \
+    X(goToNextEditor, "K", "")                                                                     \
+    X(goToTransQuery, "K", "")                                                                     \
     X(insertFromSchema, "-", "")                                                                   \
-    X(insertWordForms, "-", "")                                                                    \
+    X(insertWordForms, "K", "")                                                                    \
     X(loadTranslationKeys, "-", "")                                                                \
     X(navigWebTemplateFromEditor, "-", "")                                                         \
     X(showMorphTemplates, "-", "")                                                                 \
     X(transformEntry, "-", "")                                                                     \
     X(doSpecialAction2, "-", "")                                                                   \
-    X(toggleKeepData, "-", "")                                                                     \
-    X(target2cb, "-", "")                                                                          \
+    X(toggleKeepData, "K", "")                                                                     \
+    X(target2cb, "K", "")                                                                          \
     X(retrieveHTML, "-", "")                                                                       \
-    X(insertMediaElement, "-", "")                                                                 \
-    X(insertSoundDurationInLine, "-", "")                                                          \
+    X(insertMediaElement, "K", "")                                                                 \
+    X(insertSoundDurationInLine, "K", "")                                                          \
     X(switchToSwiftEditor, "-", "")                                                                \
     X(insertEntryInEditor1, "-", "")
 

@@ -87,6 +87,18 @@ void WordFormPage::createWordform()
     ui::seam().setClipboardText(::createWordform(smWordFormTemplate->toPlainText(), edInformant->text(), edLocation->text(), cell(2), cell(0)));
 }
 
+QString WordFormPage::allWordforms() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < sgWordForms->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << (sgWordForms->item(r, c) ? sgWordForms->item(r, c)->text() : QString());
+        rows << cells;
+    }
+    return createWordforms(smWordFormTemplate->toPlainText(), edInformant->text(), edLocation->text(), rows);
+}
+
 bool WordFormPage::eventFilter(QObject* o, QEvent* e)
 {
     if (o == sgWordForms && e->type() == QEvent::KeyPress) {

@@ -15,6 +15,8 @@ public:
     void queryCell();        // F2 in the grid
     void createNoun();       // "Create noun (F3)"
     void createWordform();   // "Create Wordform (F4)"
+    // The inflected forms of every row of the grid, one per line (insertWordForms of an editor).
+    QString allWordforms() const;
 
     QTableWidget* sgWordForms = nullptr;
     QLineEdit* edLocation = nullptr;

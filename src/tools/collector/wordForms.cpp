@@ -36,3 +36,18 @@ QString createWordform(const QString& templ, const QString& informant, const QSt
     s.replace(QStringLiteral("{form1}"), form).replace(QStringLiteral("{formID}"), formId.section(QLatin1Char('/'), 0, 0));
     return s.trimmed();
 }
+
+QString createWordforms(const QString& templ, const QString& informant, const QString& location,
+                        const QList<QStringList>& rows)
+{
+    QStringList forms;
+    for (const QStringList& row : rows) {
+        if (row.value(2).trimmed().isEmpty())
+            continue;
+        const QString f = createWordform(templ, informant, location, row.value(2).trimmed(), row.value(0).trimmed());
+        if (f.isEmpty())
+            return QString();
+        forms << f;
+    }
+    return forms.join(QStringLiteral("\r\n"));
+}

@@ -13,3 +13,7 @@ QString createNoun(const QString& templ, const QString& informant, const QString
 // before "/") filled in; empty when the template has none.
 QString createWordform(const QString& templ, const QString& informant, const QString& location, const QString& form,
                        const QString& formId);
+// The inflected form of every row (cells as wordFormRows gives them) that has a form in column
+// 2, one per line (CR LF); empty when the template has no inflected form.
+QString createWordforms(const QString& templ, const QString& informant, const QString& location,
+                        const QList<QStringList>& rows);
