@@ -18,6 +18,7 @@
 #include "locksAndUsers.h"
 #include "protocol.h"
 #include "persianListsPage.h"
+#include "profileStylesPage.h"
 #include "queryTemplates.h"
 #include "recentQueries.h"
 #include "resultList.h"
@@ -188,6 +189,13 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
         w->installEventFilter(this);
     commands_ = new EditorCommands(this);
     formEditor_ = new FormEditor(this);
+    stylesPage_ = new ProfileStylesPage;
+    pcEditor->addTab(stylesPage_, QStringLiteral("Styles"));
+    stylesPage_->onSaveProfile = [this] { reDoProfile(true); };
+    // The preview renders with the styles as they are being edited.
+    for (QPlainTextEdit* style : {static_cast<QPlainTextEdit*>(stylesPage_->smEntryStyle),
+                                  static_cast<QPlainTextEdit*>(stylesPage_->smMultipleEntriesStyle)})
+        connect(style, &QPlainTextEdit::textChanged, this, [this] { stylesPage_->storeInto(profile); });
     preview_ = new EntryPreview(this);
     connectSession();
     recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
@@ -634,6 +642,10 @@ void TfrEditor::applyProfileToControls()
         lbEntries->setFont(lf);
     }
     smQueryTemplates->setPlainText(profile.queryTemplates);
+    stylesPage_->loadFrom(profile);
+    for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(stylesPage_->smEntryStyle),
+                              static_cast<QPlainTextEdit*>(stylesPage_->smMultipleEntriesStyle)})
+        m->setFont(f);
     smKeyTranslations->setPlainText(profile.keyTranslations);
     createKeyList();
     meSingleNL->setPlainText(profile.singleNLElements);
@@ -1631,6 +1643,7 @@ Profile TfrEditor::profileFromControls() const
     p.browseInBrowserForm = cbBrowseInBrowserForm->isChecked();
     commands_->storeInto(p);
     formEditor_->storeInto(p);
+    stylesPage_->storeInto(p);
     return p;
 }
 

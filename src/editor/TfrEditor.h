@@ -146,6 +146,8 @@ public:
     class FormEditor* formEditor() const { return formEditor_; }
     // The entry preview (pane, entry viewer, link cache) of this window.
     class EntryPreview* entryPreview() const { return preview_; }
+    // The profile's single-entry and result-list styles ("Styles" page).
+    class ProfileStylesPage* stylesPage() const { return stylesPage_; }
 
     // Every key press of the XML editor, the query field and the result list comes through here
     // first; true when it was handled.
@@ -280,6 +282,7 @@ private:
     class EditorCommands* commands_ = nullptr;
     class FormEditor* formEditor_ = nullptr;
     class EntryPreview* preview_ = nullptr;
+    class ProfileStylesPage* stylesPage_ = nullptr;
     StrListModel* recentModel_ = nullptr;
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;

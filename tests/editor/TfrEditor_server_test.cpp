@@ -1,6 +1,7 @@
 // The editor window against the sample dictionary: querying, loading with locks, the read-only
 // state of a second user, saving with the change record, versions, validation, deletion, the
 // header, recent and tied queries, and closing.
+#include "profileStylesPage.h"
 #include "editorWindowTest.h"
 #include "headwordOrder.h"
 #include "xmlDoc.h"
@@ -519,6 +520,38 @@ TEST_F(EditorPages, profileToAndFromTheServerAndSavingToAFile)
     Profile back;
     ASSERT_TRUE(readProfile(written, back));
     EXPECT_EQ(back.tieTo, "5");
+
+    // The "Styles" page shows the profile's two styles; Ctrl+Q checks one, Ctrl+S saves the
+    // profile with the edit, and the other style stays as it was.
+    scriptedUi().reset();
+    auto* entryStyle = ed->stylesPage()->smEntryStyle;
+    auto* listStyle = ed->stylesPage()->smMultipleEntriesStyle;
+    EXPECT_EQ(entryStyle->toPlainText(), back.entryStyle);
+    EXPECT_EQ(listStyle->toPlainText(), back.multipleEntriesStyle);
+    const QString edited = "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"/>";
+    entryStyle->setPlainText("<xsl:stylesheet>");
+    QTest::keyClick(entryStyle, Qt::Key_Q, Qt::ControlModifier);
+    entryStyle->setPlainText(edited);
+    QTest::keyClick(entryStyle, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ed->profile.entryStyle, edited);  // the preview renders with the style being edited
+    QTest::keyClick(entryStyle, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(scriptedUi().messages.size(), 3);
+    EXPECT_NE(scriptedUi().messages[0], "Wellformed");
+    EXPECT_EQ(scriptedUi().messages[1], "Wellformed");
+    EXPECT_EQ(scriptedUi().messages[2], "Saved to " + path);
+    Profile styled;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(readProfile(QString::fromUtf8(f.readAll()), styled));
+    f.close();
+    EXPECT_EQ(styled.entryStyle, edited);
+    EXPECT_EQ(styled.multipleEntriesStyle, back.multipleEntriesStyle);
+    // A profile load fills both editors without one overwriting the other's style.
+    ed->profile.entryStyle = "<a/>";
+    ed->profile.multipleEntriesStyle = "<b/>";
+    ed->stylesPage()->loadFrom(ed->profile);
+    EXPECT_EQ(listStyle->toPlainText(), "<b/>");
+    EXPECT_EQ(ed->profile.multipleEntriesStyle, "<b/>");
+    EXPECT_EQ(ed->profile.entryStyle, "<a/>");
 
     // refusals write nothing, and Ctrl+S does not claim a save that did not happen
     scriptedUi().reset();

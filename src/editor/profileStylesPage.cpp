@@ -1,0 +1,89 @@
+#include "profileStylesPage.h"
+
+#include "namedwidget.h"
+#include "profile.h"
+#include "uiseam.h"
+#include "xmlTextEdit.h"
+#include "xmltext.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+QWidget* titled(const QString& title, QWidget* editor)
+{
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(title));
+    v->addWidget(editor, 1);
+    return box;
+}
+
+} // namespace
+
+ProfileStylesPage::ProfileStylesPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsStyles"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    smEntryStyle = named<XmlTextEdit>(QStringLiteral("smEntryStyle"));
+    smMultipleEntriesStyle = named<XmlTextEdit>(QStringLiteral("smMultipleEntriesStyle"));
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(titled(QStringLiteral("Single entry style (Ctrl+Q: check, Ctrl+S: save profile)"), smEntryStyle));
+    split->addWidget(titled(QStringLiteral("Result list style"), smMultipleEntriesStyle));
+    v->addWidget(split, 1);
+    for (XmlTextEdit* ed : {smEntryStyle, smMultipleEntriesStyle}) {
+        ed->setLineWrapMode(QPlainTextEdit::NoWrap);
+        ed->installEventFilter(this);
+        ed->viewport()->installEventFilter(this);
+    }
+}
+
+void ProfileStylesPage::loadFrom(const Profile& p)
+{
+    // Copies first: p may be the profile that the editors' change signals write into.
+    const QString entry = p.entryStyle, list = p.multipleEntriesStyle;
+    smEntryStyle->setPlainText(entry);
+    smMultipleEntriesStyle->setPlainText(list);
+}
+
+void ProfileStylesPage::storeInto(Profile& p) const
+{
+    p.entryStyle = smEntryStyle->toPlainText().trimmed();
+    p.multipleEntriesStyle = smMultipleEntriesStyle->toPlainText().trimmed();
+}
+
+bool ProfileStylesPage::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel) {
+        auto* w = static_cast<QWheelEvent*>(e);
+        auto* ed = o == smEntryStyle->viewport() ? smEntryStyle : o == smMultipleEntriesStyle->viewport() ? smMultipleEntriesStyle : nullptr;
+        if (ed && (w->modifiers() & Qt::ControlModifier)) {
+            QFont f = ed->font();
+            f.setPointSize(qMax(4, f.pointSize() + (w->angleDelta().y() > 0 ? 1 : -1)));
+            ed->setFont(f);
+            return true;
+        }
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress && (o == smEntryStyle || o == smMultipleEntriesStyle)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() != Qt::ControlModifier)
+            return false;
+        if (k->key() == Qt::Key_Q) {
+            ui::seam().message(wfe(static_cast<XmlTextEdit*>(o)->toPlainText()));
+            return true;
+        }
+        if (k->key() == Qt::Key_S) {
+            if (onSaveProfile)
+                onSaveProfile();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

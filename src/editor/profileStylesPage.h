@@ -1,0 +1,25 @@
+#pragma once
+// The editor's "Styles" page: the profile's single-entry style and result-list style, edited
+// in place. Like the other configuration pages, edits reach the profile when it is regenerated.
+#include <QWidget>
+#include <functional>
+
+struct Profile;
+class XmlTextEdit;
+
+class ProfileStylesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProfileStylesPage(QWidget* parent = nullptr);
+
+    void loadFrom(const Profile& p);
+    void storeInto(Profile& p) const;
+    // Ctrl+S in either style editor: regenerate and save the profile.
+    std::function<void()> onSaveProfile;
+
+    XmlTextEdit* smEntryStyle = nullptr;
+    XmlTextEdit* smMultipleEntriesStyle = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
