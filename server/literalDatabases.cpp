@@ -139,14 +139,15 @@ QString literalDeclaration(const QString& declarationText, const QStringList& na
     const QString unlisted = QStringLiteral("error(QName('%1', 'vf:%2'), 'database not named by the request: ' || $db)")
                                  .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal));
     const QString present = QStringLiteral("$Q{%1}present").arg(QLatin1String(unlistedErrorNs));
-    // The list and the existence of databases come from the folder's names read in the query:
-    // no database is opened for them.
+    // The list and the existence of databases come from the folder's names (those the request
+    // names as the front listed them, see listingDeclarations): no database is opened for them.
     if (noParams)
         return body == QLatin1String("db:list()") ? QStringLiteral("%1{ %2[. = %3] };").arg(head, present, sequence(names)) : QString();
     if (firstParam != QLatin1String("$db"))
         return {};
     if (body == QLatin1String("db:exists($db)"))
-        return QStringLiteral("%1{ $db = %2 };").arg(head, present);
+        return QStringLiteral("%1{ $db = %2 or not($db = %3) and $db = $Q{%4}listed };")
+            .arg(head, present, sequence(names), QLatin1String(unlistedErrorNs));
     // Every other function becomes a switch with a literal call per name. The whole database is
     // opened with a root path known only when the query runs: with a literal path, compiling the
     // function would open every database of the list.
@@ -166,19 +167,35 @@ QString literalDeclaration(const QString& declarationText, const QStringList& na
     return out + QStringLiteral("default return %1 };").arg(unlisted);
 }
 
-QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts)
+QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts,
+                            const QDateTime& stamp, const QStringList& present)
 {
     QStringList patterns;
     for (const QString& b : bases)
         patterns << familyPattern(b, withParts);
+    const QString ns = QLatin1String(unlistedErrorNs);
+    const QString folder = literal(dbPath + QLatin1Char('/'));
     const QString test = patterns.isEmpty()
         ? QStringLiteral("false()")
-        : QStringLiteral("exists($Q{%1}present[matches(., %2)][not(. = %3)])")
-              .arg(QLatin1String(unlistedErrorNs), literal(patterns.join(QLatin1Char('|'))), sequence(names));
-    return QStringLiteral("declare variable $Q{%1}present := file:list(%3)[ends-with(., '/')] ! replace(., '/$', '');\n"
-                          "declare variable $Q{%1}root := if (random:double() >= 0) then '' else '/';\n"
-                          "declare function Q{%1}%2() as xs:boolean { %4 };\n")
-        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), literal(dbPath + QLatin1Char('/')), test);
+        : QStringLiteral("exists($Q{%1}listed[matches(., %2)][not(. = %3)])").arg(ns, literal(patterns.join(QLatin1Char('|'))), sequence(names));
+    QString out = QStringLiteral("declare variable $Q{%1}listed := file:list(%2)[ends-with(., '/')] ! replace(., '/$', '');\n"
+                                 "declare variable $Q{%1}root := if (random:double() >= 0) then '' else '/';\n")
+                      .arg(ns, folder);
+    if (!stamp.isValid()) {
+        return out + QStringLiteral("declare variable $Q{%1}present := $Q{%1}listed;\n"
+                                    "declare function Q{%1}%2() as xs:boolean { %3 };\n")
+                         .arg(ns, QLatin1String(unlistedErrorLocal), test);
+    }
+    // one stat instead of a listing while the folder is as the front listed it
+    QStringList known;
+    for (const QString& n : names)
+        if (present.contains(n))
+            known << n;
+    const QString time = stamp.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    return out + QStringLiteral("declare variable $Q{%1}fresh := file:last-modified(%3) = xs:dateTime('%4');\n"
+                                "declare variable $Q{%1}present := if ($Q{%1}fresh) then %5 else $Q{%1}listed;\n"
+                                "declare function Q{%1}%2() as xs:boolean { not($Q{%1}fresh) and %6 };\n")
+                     .arg(ns, QLatin1String(unlistedErrorLocal), folder, time, sequence(known), test);
 }
 
 void DatabaseFolder::setPath(const QString& path)
@@ -195,7 +212,7 @@ QString DatabaseFolder::path() const
     return path_;
 }
 
-bool DatabaseFolder::names(QStringList* out, bool forceRefresh)
+bool DatabaseFolder::names(QStringList* out, bool forceRefresh, QDateTime* stamp)
 {
     QMutexLocker lock(&mutex_);
     if (path_.isEmpty())
@@ -204,10 +221,17 @@ bool DatabaseFolder::names(QStringList* out, bool forceRefresh)
     if (!fi.isDir() || !fi.isReadable())
         return false;
     const QDateTime modified = fi.lastModified();
-    if (forceRefresh || !modified_.isValid() || modified != modified_) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // A listing made within a second of the last change cannot vouch for the time (file times
+    // come from a coarser clock): it is made again once that second is over.
+    const bool unsettled = listedAt_ - modified.toMSecsSinceEpoch() <= 1000 && now - modified.toMSecsSinceEpoch() > 1000;
+    if (forceRefresh || !modified_.isValid() || modified != modified_ || unsettled) {
         names_ = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
         modified_ = modified;
+        listedAt_ = now;
     }
     *out = names_;
+    if (stamp)
+        *stamp = listedAt_ - modified_.toMSecsSinceEpoch() > 1000 ? modified_ : QDateTime();
     return true;
 }

@@ -39,26 +39,34 @@ QStringList databaseNamesInCode(const QString& code);
 
 // The declaration rewritten to name the databases literally (a switch with a call per name);
 // PREFIX:db-list() (the names that exist) and PREFIX:db-exists() answer from the folder's names
-// read in the query, which needs no lock.
+// (listingDeclarations), which needs no lock.
 // Empty when the declaration has an unexpected form.
 QString literalDeclaration(const QString& declarationText, const QStringList& names);
 
-// What the rewritten declarations need: the folder's names read in the query, and a function
+// What the rewritten declarations need: the folder's names, and a function
 // Q{urn:varnel:front}unlisted() that is true when a database of one of the bases exists that is
 // not among the names (created after the front listed the folder); withParts as for the names.
-QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts);
+// With a stamp (the folder's modification time of the front's listing, see DatabaseFolder) the
+// query reads only that time: while it is unchanged, no database was created or dropped and the
+// names that exist are the listed ones (present), given as literals. Without a stamp, or when the
+// folder changed, the query lists the folder itself.
+QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts,
+                            const QDateTime& stamp = {}, const QStringList& present = {});
 
 // The names of the database folder, listed again when the folder changed.
 class DatabaseFolder {
 public:
     void setPath(const QString& path);
     QString path() const;
-    // False when the folder cannot be read (then nothing is rewritten).
-    bool names(QStringList* out, bool forceRefresh = false);
+    // False when the folder cannot be read (then nothing is rewritten). *stamp (when given)
+    // receives the folder's modification time when the listing vouches for every later change
+    // altering it (the listing began more than a second after it), else an invalid time.
+    bool names(QStringList* out, bool forceRefresh = false, QDateTime* stamp = nullptr);
 
 private:
     mutable QMutex mutex_;
     QString path_;
     QDateTime modified_;
+    qint64 listedAt_ = 0;
     QStringList names_;
 };

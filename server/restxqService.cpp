@@ -408,8 +408,9 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     QString callExpr = QStringLiteral("%1:%2(%3)").arg(prefix, route.localName, args.join(QStringLiteral(", ")));
     QString access;
     QStringList present;
+    QDateTime stamp;
     const bool literal = !route.databaseAccess.isEmpty() && databases != Databases::AsWritten
-        && databaseFolder_.names(&present, databases == Databases::Relisted);
+        && databaseFolder_.names(&present, databases == Databases::Relisted, &stamp);
     if (literal) {
         RequestScope scope;
         scope.listsParts = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
@@ -420,7 +421,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         const QStringList names = requestDatabases(pathValues, present, scope);
         for (const QString& d : route.databaseAccess)
             access += literalDeclaration(withStoreKey(d, storeKey), names) + QLatin1Char('\n');
-        access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists);
+        access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists, stamp, present);
         // checked first, under the request's locks: a database created after the listing
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
                        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);

@@ -6,58 +6,256 @@
 
 namespace {
 
-// The source with comments and string literals blanked (same length, so offsets stay valid).
-// Returns false on an unterminated string or comment.
-bool blankOut(const QString& src, QString* code)
-{
-    *code = src;
-    const qsizetype n = src.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = src.at(i);
-        if (c == QLatin1Char('(') && i + 1 < n && src.at(i + 1) == QLatin1Char(':')) {
-            int depth = 0;
-            qsizetype j = i;
-            while (j < n) {
-                if (src.at(j) == QLatin1Char('(') && j + 1 < n && src.at(j + 1) == QLatin1Char(':')) {
-                    ++depth;
-                    j += 2;
-                } else if (src.at(j) == QLatin1Char(':') && j + 1 < n && src.at(j + 1) == QLatin1Char(')')) {
-                    j += 2;
-                    if (--depth == 0)
-                        break;
-                } else {
-                    ++j;
-                }
-            }
-            if (depth != 0)
-                return false;
-            for (qsizetype k = i; k < j; ++k)
-                if (src.at(k) != QLatin1Char('\n'))
-                    (*code)[k] = QLatin1Char(' ');
-            i = j;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            for (;;) {
-                if (j >= n)
-                    return false;
-                if (src.at(j) == c) {
-                    if (j + 1 < n && src.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
+// The source with comments blanked to spaces and the text of string literals and of direct
+// constructors (element content, attribute values, XML comments, CDATA) blanked to "x" (same
+// length, so offsets stay valid); enclosed expressions inside constructors stay code.
+class Blanker {
+public:
+    explicit Blanker(const QString& src) : code(src), s_(src), n_(src.size()) {}
+    // False on an unterminated string, comment or constructor.
+    bool run()
+    {
+        qsizetype i = 0;
+        return scanCode(i, false);
+    }
+    QString code;
+
+private:
+    const QString& s_;
+    const qsizetype n_;
+
+    bool at(qsizetype i, const char* text) const { return s_.mid(i, qsizetype(qstrlen(text))) == QLatin1String(text); }
+    void blank(qsizetype from, qsizetype to)
+    {
+        for (qsizetype k = from; k < to && k < n_; ++k)
+            if (s_.at(k) != QLatin1Char('\n'))
+                code[k] = QLatin1Char('x');
+    }
+    static bool nameChar(QChar c)
+    {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(':');
+    }
+
+    bool comment(qsizetype& i)
+    {
+        int depth = 0;
+        qsizetype j = i;
+        while (j < n_) {
+            if (at(j, "(:")) {
+                ++depth;
+                j += 2;
+            } else if (at(j, ":)")) {
+                j += 2;
+                if (--depth == 0)
                     break;
-                }
+            } else {
                 ++j;
             }
-            // keep the quotes, blank the content
-            for (qsizetype k = i + 1; k < j; ++k)
-                (*code)[k] = QLatin1Char('x');
-            i = j + 1;
-        } else {
-            ++i;
+        }
+        if (depth != 0)
+            return false;
+        for (qsizetype k = i; k < j; ++k)
+            if (s_.at(k) != QLatin1Char('\n'))
+                code[k] = QLatin1Char(' ');
+        i = j;
+        return true;
+    }
+
+    // A string literal: the quotes kept, the content blanked.
+    bool string(qsizetype& i)
+    {
+        const QChar q = s_.at(i);
+        qsizetype j = i + 1;
+        for (;; ++j) {
+            if (j >= n_)
+                return false;
+            if (s_.at(j) == q) {
+                if (j + 1 < n_ && s_.at(j + 1) == q) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+        }
+        blank(i + 1, j);
+        i = j + 1;
+        return true;
+    }
+
+    // Whether "<" at i starts a direct constructor rather than comparing: a name follows at once
+    // and what precedes is no operand.
+    bool constructorAt(qsizetype i) const
+    {
+        if (i + 1 >= n_ || !(s_.at(i + 1).isLetter() || s_.at(i + 1) == QLatin1Char('_') || at(i, "<!--") || at(i, "<?")))
+            return false;
+        qsizetype p = i - 1;
+        while (p >= 0 && code.at(p).isSpace())
+            --p;
+        if (p < 0)
+            return true;
+        const QChar c = code.at(p);
+        if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}') || c == QLatin1Char('\'')
+            || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('x') && s_.at(p) != QLatin1Char('x'))
+            return false;
+        if (!nameChar(c))
+            return true;
+        qsizetype w = p;
+        while (w >= 0 && nameChar(code.at(w)))
+            --w;
+        if (w >= 0 && code.at(w) == QLatin1Char('$'))
+            return false;
+        static const QSet<QString> expectOperand = {
+            QStringLiteral("return"), QStringLiteral("then"), QStringLiteral("else"), QStringLiteral("in"),
+            QStringLiteral("satisfies"), QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("to"),
+            QStringLiteral("union"), QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("div"),
+            QStringLiteral("idiv"), QStringLiteral("mod"), QStringLiteral("eq"), QStringLiteral("ne"), QStringLiteral("lt"),
+            QStringLiteral("le"), QStringLiteral("gt"), QStringLiteral("ge"), QStringLiteral("is")};
+        return expectOperand.contains(s_.mid(w + 1, p - w));
+    }
+
+    // Code up to the end (or, inside a constructor, up to the "}" closing the enclosed expression).
+    bool scanCode(qsizetype& i, bool enclosed)
+    {
+        int depth = 0;
+        while (i < n_) {
+            const QChar c = s_.at(i);
+            if (at(i, "(:")) {
+                if (!comment(i))
+                    return false;
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                if (!string(i))
+                    return false;
+            } else if (c == QLatin1Char('<') && constructorAt(i)) {
+                if (!constructor(i))
+                    return false;
+            } else {
+                if (enclosed && c == QLatin1Char('{'))
+                    ++depth;
+                if (enclosed && c == QLatin1Char('}') && depth-- == 0) {
+                    ++i;
+                    return true;
+                }
+                ++i;
+            }
+        }
+        return !enclosed;
+    }
+
+    // Blanks up to the end marker (kept as code), from i past the opening.
+    bool until(qsizetype& i, qsizetype open, const char* end)
+    {
+        const qsizetype e = s_.indexOf(QLatin1String(end), i + open);
+        if (e < 0)
+            return false;
+        blank(i + open, e);
+        i = e + qsizetype(qstrlen(end));
+        return true;
+    }
+
+    // Literal text of a constructor up to the stop character: "{{" and "}}" are text, "{"
+    // starts an enclosed expression, a lone "}" is an error.
+    bool text(qsizetype& j, QChar quote)
+    {
+        while (j < n_) {
+            const QChar c = s_.at(j);
+            if (!quote.isNull() && c == quote) {
+                if (j + 1 < n_ && s_.at(j + 1) == quote) {
+                    blank(j, j + 2);
+                    j += 2;
+                    continue;
+                }
+                return true;
+            }
+            if (quote.isNull() && c == QLatin1Char('<'))
+                return true;
+            if (at(j, "{{") || at(j, "}}")) {
+                blank(j, j + 2);
+                j += 2;
+            } else if (c == QLatin1Char('{')) {
+                ++j;
+                if (!scanCode(j, true))
+                    return false;
+            } else if (c == QLatin1Char('}')) {
+                return false;
+            } else {
+                blank(j, j + 1);
+                ++j;
+            }
+        }
+        return false;
+    }
+
+    bool constructor(qsizetype& i)
+    {
+        if (at(i, "<!--"))
+            return until(i, 4, "-->");
+        if (at(i, "<?"))
+            return until(i, 2, "?>");
+        qsizetype j = i + 1;
+        while (j < n_ && nameChar(s_.at(j)))
+            ++j;
+        const QString name = s_.mid(i + 1, j - i - 1);
+        for (;;) {  // attributes
+            while (j < n_ && s_.at(j).isSpace())
+                ++j;
+            if (at(j, "/>")) {
+                i = j + 2;
+                return true;
+            }
+            if (at(j, ">")) {
+                ++j;
+                break;
+            }
+            const qsizetype attr = j;
+            while (j < n_ && nameChar(s_.at(j)))
+                ++j;
+            while (j < n_ && s_.at(j).isSpace())
+                ++j;
+            if (j == attr || !at(j, "="))
+                return false;
+            ++j;
+            while (j < n_ && s_.at(j).isSpace())
+                ++j;
+            if (j >= n_ || (s_.at(j) != QLatin1Char('"') && s_.at(j) != QLatin1Char('\'')))
+                return false;
+            const QChar q = s_.at(j++);
+            if (!text(j, q))
+                return false;
+            ++j;
+        }
+        for (;;) {  // content
+            if (!text(j, QChar()))
+                return false;
+            if (at(j, "</")) {
+                j += 2;
+                const qsizetype e = j;
+                while (j < n_ && nameChar(s_.at(j)))
+                    ++j;
+                if (s_.mid(e, j - e) != name)
+                    return false;
+                while (j < n_ && s_.at(j).isSpace())
+                    ++j;
+                if (!at(j, ">"))
+                    return false;
+                i = j + 1;
+                return true;
+            }
+            if (at(j, "<![CDATA[")) {
+                if (!until(j, 9, "]]>"))
+                    return false;
+            } else if (!constructor(j)) {
+                return false;
+            }
         }
     }
+};
+
+bool blankOut(const QString& src, QString* code)
+{
+    Blanker b(src);
+    if (!b.run())
+        return false;
+    *code = b.code;
     return true;
 }
 

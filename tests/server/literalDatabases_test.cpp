@@ -50,7 +50,7 @@ TEST(LiteralDatabases, AccessFunctionsNameEachDatabaseLiterally)
     EXPECT_TRUE(literalDeclaration("declare function vrn:db-list() as xs:string* { db:list() };", names)
                     .contains("{ $Q{urn:varnel:front}present[. = ('vrn__users', 'o''k')] }"));
     EXPECT_TRUE(literalDeclaration("declare function vrn:db-exists($db as xs:string) as xs:boolean { db:exists($db) };", names)
-                    .contains("{ $db = $Q{urn:varnel:front}present }"));
+                    .contains("{ $db = $Q{urn:varnel:front}present or not($db = ('vrn__users', 'o''k')) and $db = $Q{urn:varnel:front}listed }"));
     // with no names a call can only ask for the request to run again
     EXPECT_TRUE(literalDeclaration(
                     "declare %updating function vrn:db-delete($db as xs:string, $path as xs:string) { db:delete($db, $path) };", {})

@@ -449,6 +449,8 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     r = query("spl", q);
     ASSERT_EQ(r.status, 200) << r.text().toStdString();
     EXPECT_EQ(resultIds(r.body), QStringList({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"}));
+    // the runs for the parts are checked as one is
+    EXPECT_EQ(query("spl", q + ", db:open('vrn__users')//*:user").status, 403);
     r = srv.request("GET", "/dict_complete_recs/spl?q=" + TestServer::encode(q), {}, autho("bob", "pw-bob"));
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.text().count("<entry "), 9);

@@ -239,6 +239,34 @@ TEST_F(ScaleTest, PartsAreThoseTheProfileNames)
               "<change when=\"\">2 entries (2 entry, 0 entryFree), 0 examples</change>");
 }
 
+TEST_F(ScaleTest, PartsCreatedOrDroppedWhileARequestWaitsAreSeen)
+{
+    makeDict("grow", 2);
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/grow/entry", batch("g", 0, 2, "g")).status, 200);
+    ASSERT_EQ(asAdmin("POST", "/vrn_optimize/grow").status, 200);
+    const QString q = "/vrn/grow?q=" + TestServer::encode("declare namespace tei='http://www.tei-c.org/ns/1.0'; collection('grow')//tei:orth");
+    // The front has listed the data folder well after its last change; then a write holds the
+    // dictionary's part while the request waits for it, and creates or drops a part at its end.
+    auto whileHeld = [&](const QString& update, const QString& path) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_EQ(srv.request("GET", "/vrn/grow/entry/g1", {}, edAutho).status, 200);
+        std::thread writer([&] { srv.adminQuery(update + ", db:add('grow_1', <x/>, 'x.xml'), update:output(prof:sleep(2500))"); });
+        for (int i = 0; i < 100 && adminValue("count(jobs:list-details()[contains(., 'prof:sleep(2500)')])") != "1"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto r = srv.request("GET", path, {}, edAutho);
+        writer.join();
+        return r;
+    };
+    auto r = whileHeld("db:create('grow_2', <entry xmlns='http://www.tei-c.org/ns/1.0' xml:id='g7'><form type='lemma'><orth>g7</orth>"
+                       "</form></entry>, 'g7.xml')", "/vrn/grow/entry/g7");
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(srv.request("GET", q, {}, edAutho).text().count("<result "), 3);
+    r = whileHeld("db:drop('grow_2')", q);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(r.text().count("<result "), 2) << r.text().toStdString();
+    EXPECT_EQ(srv.request("GET", "/vrn/grow/entry/g7", {}, edAutho).status, 404);
+}
+
 TEST_F(ScaleTest, ReadsAreAnsweredWhileAnImportRuns)
 {
     makeDict("rd");

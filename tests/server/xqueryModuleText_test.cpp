@@ -18,6 +18,7 @@ declare %rest:GET %rest:path('/x/{$a}') function m:route($a as xs:string) {
   <r code="{ m:code($a) }">a; b</r>, m:helper#1
 };
 declare function m:code($a) { $m:USERS || $a };
+declare function m:say($n) { if ($n<2 and count($n) < 3) then <p class='it''s'>it's { m:code("x") } (not; a {{comment}}) <!-- it's --></p> else $n };
 declare %private function m:helper($x) { 'm:unused()' || $x };
 declare function m:unused() { m:other() };
 declare %updating function m:other() { () };
@@ -43,6 +44,9 @@ TEST(ModuleText, RouteProlog)
         {"function m:code(", true},                            // called inside an attribute constructor
         {"function m:helper(", true},                          // a function reference
         {"<r code=\"{ m:code($a) }\">a; b</r>", true},        // a semicolon in element content
+        // lone apostrophes, parentheses, braces and semicolons in element content and comments
+        {"declare function m:say($n) { if ($n<2 and count($n) < 3) then <p class='it''s'>it's { m:code(\"x\") } "
+         "(not; a {{comment}}) <!-- it's --></p> else $n };", false},
         {"function m:unused(", true},                          // named in a string: one declaration too many is fine
         {"function m:other(", true},
         {"$m:UNUSED", false},
@@ -52,6 +56,10 @@ TEST(ModuleText, RouteProlog)
     for (const auto& c : cases)
         EXPECT_EQ(p.contains(QString::fromUtf8(c.text)), c.present) << c.text << "\n" << p.toStdString();
     EXPECT_TRUE(prologFor(m, QStringLiteral("missing"), QString()).isEmpty());
+    const QString say = prologFor(m, QStringLiteral("say"), QString());
+    EXPECT_TRUE(say.contains("<p class='it''s'>it's { m:code(\"x\") } (not; a {{comment}}) <!-- it's --></p> else $n };\n"))
+        << say.toStdString();
+    EXPECT_TRUE(say.contains("function m:code(")) << say.toStdString();
 }
 
 TEST(ModuleText, RefusesWhatItCannotCut)
@@ -61,9 +69,8 @@ TEST(ModuleText, RefusesWhatItCannotCut)
                              "module namespace m = 'urn:m'; declare function m:f() { 'open",  // open string
                              "module namespace m = 'urn:m'; (: open comment",
                              "module namespace m = 'urn:m'; declare function m:f() { 1 }; 1 + 1",
-                             // a lone quote in element content looks like an open string: the
-                             // routes of such a module import it whole
-                             "module namespace m = 'urn:m'; declare function m:f() { <p>it's</p> };"})
+                             "module namespace m = 'urn:m'; declare function m:f() { <p>it's</q> };",  // unbalanced
+                             "module namespace m = 'urn:m'; declare function m:f() { <p a='{ 1 '/> };"})
         EXPECT_FALSE(splitModule(QString::fromUtf8(text), &m)) << text;
 }
 
