@@ -107,7 +107,12 @@ void TestServer::start()
         QFile f(cmdFile);
         f.open(QIODevice::WriteOnly);
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // BaseX runs the file after it opens its port; the file removes itself once the password
+        // is set, so nobody needs to guess when it has been read.
+        QString path = cmdFile;
+        path.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('"'), QStringLiteral("\"\""));
         f.write("ALTER PASSWORD admin " + password_.toUtf8() + "\n");
+        f.write("XQUERY file:delete(\"" + path.toUtf8() + "\")\n");
     }
     {
         QFile c(dir_ + QStringLiteral("/admin-credentials"));
@@ -135,16 +140,16 @@ void TestServer::start()
         return;
     }
     QDeadlineTimer deadline(60000);
-    while (!portOpen(basexPort_)) {
+    while (!portOpen(basexPort_) || QFile::exists(cmdFile)) {
         if (basex_->state() != QProcess::Running || deadline.hasExpired()) {
             QFile log(dir_ + QStringLiteral("/basexserver.log"));
             log.open(QIODevice::ReadOnly);
             error_ = QStringLiteral("basexserver did not start: %1").arg(QString::fromUtf8(log.readAll()));
+            QFile::remove(cmdFile);
             return;
         }
         QThread::msleep(100);
     }
-    QFile::remove(cmdFile);
 
     const QString portFile = dir_ + QStringLiteral("/front.port");
     front_ = new QProcess;
