@@ -23,12 +23,17 @@ const QRegularExpression& storeDeclarationRe()
 struct BodyChild {
     qsizetype start = 0, end = 0;  // the element's text: [start, end)
     qsizetype nameEnd = 0;         // where the start tag's name ends
+    qsizetype tagEnd = 0;          // after the start tag's ">"
+    bool emptyTag = false;         // written <x …/>
     QString localName;
     QString id;                    // xml:id, attribute value normalised and references resolved
     QSet<QString> declared;        // namespace prefixes its start tag declares ("" the default)
 };
 
 struct BodyScan {
+    qsizetype rootStart = 0, rootTagEnd = 0;         // the root element's start tag
+    QString rootName;
+    bool rootEmpty = false;
     QList<QPair<QString, QString>> rootNamespaces;  // prefix, declaration text (xmlns:p="…")
     QList<BodyChild> children;
 };
@@ -158,6 +163,10 @@ bool scanBody(const QString& t, BodyScan* out, QString* error)
         *error = QStringLiteral("no root element");
         return false;
     }
+    out->rootStart = i;
+    out->rootTagEnd = root.end;
+    out->rootName = root.name;
+    out->rootEmpty = root.empty;
     for (int a = 0; a < root.attributes.size(); ++a) {
         const QString& n = root.attributes[a].first;
         if (n == QLatin1String("xmlns") || n.startsWith(QLatin1String("xmlns:")))
@@ -201,6 +210,8 @@ bool scanBody(const QString& t, BodyScan* out, QString* error)
                 child = BodyChild();
                 child.start = i;
                 child.nameEnd = tag.nameEnd;
+                child.tagEnd = tag.end;
+                child.emptyTag = tag.empty;
                 child.localName = tag.name.mid(tag.name.indexOf(QLatin1Char(':')) + 1);
                 for (const auto& [n, v] : tag.attributes) {
                     if (n == QLatin1String("xml:id"))
@@ -259,30 +270,48 @@ QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& k
     if (params.size() != 4 || params[0] != QLatin1String("db"))
         return {};
     const QString recs = QLatin1Char('$') + params[1], path = QLatin1Char('$') + params[2], options = QLatin1Char('$') + params[3];
+    // Only what names the database stays in the body, which is written out once for each
+    // database a request may touch; the rest is in batchStoreHelperDeclarations.
+    const QString body = QStringLiteral(
+        "\n  let $Q{%1}positions := Q{%1}batch-positions(%2)\n"
+        "  return\n"
+        "    if (exists($Q{%1}positions)) then (\n"
+        "      if (exists(%4)) then db:create($db, (), (), %4) else (),\n"
+        "      update:output(Q{%1}batch-store(%5, $db, %3, exists(%4), %2, $Q{%1}positions))\n"
+        "    )\n"
+        "    else if (%7) then error(QName('%1', 'vf:outline'), 'the records to store are not elements of the request body')\n"
+        "    else (%6)\n")
+                             .arg(frontNs, recs, path, options, QStringLiteral("'%1'").arg(key), m.captured(3),
+                                  QLatin1String(batchStoreOutlinePlaceholder));
+    return m.captured(1) + QLatin1Char('{') + body + QStringLiteral("};");
+}
+
+QString batchStoreHelperDeclarations()
+{
     // The records' positions among the children of their parent, when all are children of the
     // root element of a document built from text in the query, which for a request with a body
-    // is the body; anything else is stored by the module's own code. A document read from a
+    // is the body; otherwise none, and the module's own code stores them. A document read from a
     // database has a document URI (db:name() would tell as well, but BaseX locks every database
     // for a query that calls it).
-    const QString body = QStringLiteral(
-        "\n  let $Q{%1}root := %2[1]/parent::element()\n"
-        "  let $Q{%1}index :=\n"
-        "    if (empty($Q{%1}root) or not($Q{%1}root/parent::document-node()) or exists(document-uri(root($Q{%1}root)))) then map { }\n"
-        "    else map:merge(for $Q{%1}c at $Q{%1}i in $Q{%1}root/* return map:entry(db:node-pre($Q{%1}c), $Q{%1}i))\n"
-        "  let $Q{%1}positions := for $Q{%1}r in %2[parent::element() is $Q{%1}root] return map:get($Q{%1}index, db:node-pre($Q{%1}r))\n"
-        "  return\n"
-        "    if (exists(%2) and count($Q{%1}positions) = count(%2)) then (\n"
-        "      if (exists(%4)) then db:create($db, (), (), %4) else (),\n"
-        "      update:output(element Q{%1}store {\n"
-        "        attribute key { %5 }, attribute db { $db }, attribute path { %3 }, attribute created { exists(%4) },\n"
-        "        for $Q{%1}r at $Q{%1}i in %2\n"
-        "        return element Q{%1}record { attribute position { $Q{%1}positions[$Q{%1}i] },\n"
-        "          attribute name { local-name($Q{%1}r) }, attribute id { $Q{%1}r/@xml:id } }\n"
-        "      })\n"
-        "    )\n"
-        "    else (%6)\n")
-                             .arg(frontNs, recs, path, options, QStringLiteral("'%1'").arg(key), m.captured(3));
-    return m.captured(1) + QLatin1Char('{') + body + QStringLiteral("};");
+    return QStringLiteral(
+               "declare function Q{%1}batch-positions($recs as element()*) as xs:integer* {\n"
+               "  let $root := $recs[1]/parent::element()\n"
+               "  let $index :=\n"
+               "    if (empty($root) or not($root/parent::document-node()) or exists(document-uri(root($root)))) then map { }\n"
+               "    else map:merge(for $c at $i in $root/* return map:entry(db:node-pre($c), $i))\n"
+               "  let $positions := for $r in $recs[parent::element() is $root] return map:get($index, db:node-pre($r))\n"
+               "  return if (exists($recs) and count($positions) = count($recs)) then $positions else ()\n"
+               "};\n"
+               "declare function Q{%1}batch-store($key as xs:string, $db as xs:string, $path as xs:string, $created as xs:boolean,\n"
+               "    $recs as element()*, $positions as xs:integer*) as element() {\n"
+               "  element Q{%1}store {\n"
+               "    attribute key { $key }, attribute db { $db }, attribute path { $path }, attribute created { $created },\n"
+               "    for $r at $i in $recs\n"
+               "    return element Q{%1}record { attribute position { $positions[$i] }, attribute name { local-name($r) },\n"
+               "      attribute id { $r/@xml:id } }\n"
+               "  }\n"
+               "};\n")
+        .arg(frontNs);
 }
 
 bool parseBatchStore(const QByteArray& itemXml, const QString& key, BatchStore* out)
@@ -340,6 +369,34 @@ QByteArray batchDocument(const QString& bodyText, const BatchStore& store, QStri
     }
     doc += QStringLiteral("</records>");
     return doc.toUtf8();
+}
+
+QString bodyOutline(const QString& bodyText, QString* error)
+{
+    // The query does not parse the body any more, so it is checked here in full.
+    QXmlStreamReader reader(bodyText);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        *error = QStringLiteral("%1 (line %2, column %3)").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber());
+        return {};
+    }
+    BodyScan scan;
+    if (!scanBody(bodyText, &scan, error))
+        return {};
+    const QStringView text(bodyText);
+    QString outline = text.mid(scan.rootStart, scan.rootTagEnd - scan.rootStart).toString();
+    if (scan.rootEmpty)
+        return outline;
+    for (const BodyChild& c : scan.children) {
+        if (c.emptyTag) {
+            outline += text.mid(c.start, c.tagEnd - c.start);
+        } else {
+            outline += text.mid(c.start, c.tagEnd - 1 - c.start);
+            outline += QStringLiteral("/>");
+        }
+    }
+    return outline + QStringLiteral("</") + scan.rootName + QLatin1Char('>');
 }
 
 bool storeBatches(BasexSession& session, const QList<BatchStore>& stores, const QString& bodyText, QString* error)

@@ -27,12 +27,17 @@ struct BatchStore {
     QList<Record> records;
 };
 
-// Stands for the request's key in the declaration a route keeps.
+// Stand for the request's key, and for whether the query was given the body's outline, in the
+// declaration a route keeps.
 inline constexpr const char* batchStoreKeyPlaceholder = "vf-batch-store-key";
+inline constexpr const char* batchStoreOutlinePlaceholder = "vf-batch-store-outline";
 
 // The front's version of the module's store function (declaration text as in the module), or ""
 // when it has another form. key: a secret of the request that marks its store requests.
 QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& key);
+
+// The functions the front's version of the store function calls, for the route's prolog.
+QString batchStoreHelperDeclarations();
 
 // Whether a module declaration is the store function a request replaces.
 bool isBatchStoreDeclaration(const QString& declarationText, const QString& modulePrefix);
@@ -44,6 +49,14 @@ bool parseBatchStore(const QByteArray& itemXml, const QString& key, BatchStore* 
 // texts as they are in the body, each start tag given the namespace declarations of the root
 // element it does not make itself. "" with *error when the body does not hold those records.
 QByteArray batchDocument(const QString& bodyText, const BatchStore& store, QString* error);
+
+// The outline of a request body for a route that reads of its body only the root element and
+// the names and attributes of the root's element children, and stores those children through the
+// store function: the root's start tag with each child as an empty element of its own start tag
+// (children that are not stored by position make the query fail rather than store an outline).
+// Parsing the outline instead of the body saves the query most of its time. "" with *error when
+// the body is not well-formed XML.
+QString bodyOutline(const QString& bodyText, QString* error);
 
 // Adds the batches (in order) through the session; on a failure removes what this call added and
 // drops the databases the query created for them, so that no part is left half stored. The

@@ -18,6 +18,7 @@ namespace {
 const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
 const QString outputNs = QStringLiteral("http://www.w3.org/2010/xslt-xquery-serialization");
 const QString xqNs = QStringLiteral("http://www.w3.org/2012/xquery");
+const QString frontNs = QStringLiteral("urn:varnel:front");
 
 // A template variable: "{$name}" or "{$name=regex}"; whitespace inside is ignored.
 bool parseVar(const QString& inner, QString* name, QString* regex)
@@ -146,6 +147,10 @@ bool buildRoute(const QString& file, const QString& moduleUri, const QString& fn
     for (const Annotation& a : anns) {
         if (a.uri == xqNs && a.name.endsWith(QLatin1String("updating"))) {
             r->updating = true;
+            continue;
+        }
+        if (a.uri == frontNs && a.name.endsWith(QLatin1String(":outline-body"))) {
+            r->outlineBody = true;
             continue;
         }
         if (a.uri == outputNs) {
@@ -331,6 +336,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     if (route->prolog.isEmpty())
         return;
     QStringList access, kept, rewritten;
+    bool storesBatches = false;
     const QStringList sample{QStringLiteral("vrn__users"), QStringLiteral("d"), QStringLiteral("d_1")};
     for (const XqDeclaration& d : text.declarations) {
         if (d.kind != XqDeclaration::Function || !isDatabaseAccess(d.text, text.prefix) || !route->prolog.contains(d.text + QLatin1Char('\n')))
@@ -339,6 +345,8 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
         QString own = isBatchStoreDeclaration(d.text, text.prefix) ? batchStoreDeclaration(d.text, QLatin1String(batchStoreKeyPlaceholder)) : QString();
         if (own.isEmpty())
             own = d.text;
+        else
+            storesBatches = true;
         const QString r = literalDeclaration(own, sample);
         if (r.isEmpty())
             return;
@@ -351,6 +359,8 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     QString prolog = route->prolog;
     for (const QString& a : access)
         prolog.remove(a + QLatin1Char('\n'));
+    if (storesBatches)
+        prolog += batchStoreHelperDeclarations();
     const QString probe = prolog + rewritten.join(QLatin1Char('\n')) + QLatin1Char('\n')
         + listingDeclarations({QStringLiteral("d")}, sample, QStringLiteral("/tmp"), true) + QStringLiteral("()");
     QList<BasexItem> none;

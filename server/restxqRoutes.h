@@ -46,6 +46,9 @@ struct RestxqRoute {
     QStringList produces, consumes;
     QList<QPair<QString, QString>> output;
     bool updating = false;
+    // %front:outline-body: the function reads of its body only what bodyOutline keeps
+    // (batchStore.h), so a request that stores record batches gives it the outline.
+    bool outlineBody = false;
     // The declarations the function needs, as the prolog of a main module that calls it under
     // the module's own prefix (callPrefix); empty: the query imports the whole module instead.
     QString prolog;

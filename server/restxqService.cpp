@@ -319,7 +319,8 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     QStringList args;
     const QList<QPair<QString, QString>> form = formFields(req);
     bool bodyIsXml = false;
-    QString bodyText;  // what the query parses of the body
+    bool outline = false;  // the query parses the body's outline
+    QString bodyText;      // the body as the records are cut from it
     for (int i = 0; i < route.args.size(); ++i) {
         const QString& name = route.args[i].name;
         QString value;
@@ -361,20 +362,33 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
             if (req.body.isEmpty()) {
                 value = QStringLiteral("()");
-            } else if (ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml")) {
-                const QString refused = refusedXmlBody(req.body);
-                if (!refused.isEmpty())
-                    return HttpResponse::text(400, refused + QLatin1Char('\n'));
-                bodyText = QString::fromUtf8(req.body);
-                value = QStringLiteral("parse-xml(%1)").arg(stringLiteral(bodyText));
-                bodyIsXml = true;
             } else {
-                QString text = QString::fromUtf8(req.body);
-                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                value = stringLiteral(text);
-                bodyText = text;
-                if (ct == "application/json" || ct.endsWith("+json"))
+                const bool xml = ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml");
+                const bool json = ct == "application/json" || ct.endsWith("+json");
+                // A route that stores the body's records gets its outline (batchStore.h): the
+                // body is then checked here, as the query would have checked it.
+                outline = route.outlineBody && !storeKey.isEmpty() && !json;
+                if (xml || outline) {
+                    const QString refused = refusedXmlBody(req.body);
+                    if (!refused.isEmpty())
+                        return HttpResponse::text(400, refused + QLatin1Char('\n'));
+                }
+                bodyText = QString::fromUtf8(req.body);
+                if (!xml)
+                    bodyText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                QString parsed = bodyText;
+                if (outline) {
+                    QString malformed;
+                    parsed = bodyOutline(bodyText, &malformed);
+                    if (parsed.isEmpty())
+                        return malformedBody(malformed);
+                }
+                value = stringLiteral(parsed);
+                if (xml)
+                    value = QStringLiteral("parse-xml(%1)").arg(value);
+                else if (json)
                     value = QStringLiteral("json:parse(%1)").arg(value);
+                bodyIsXml = xml;
             }
             done = true;
         }
@@ -420,14 +434,14 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         const bool lists = scope.listsParts;
         const QStringList names = requestDatabases(pathValues, present, scope);
         for (const QString& d : route.databaseAccess)
-            access += literalDeclaration(withStoreKey(d, storeKey), names) + QLatin1Char('\n');
+            access += literalDeclaration(withStoreKey(d, storeKey, outline), names) + QLatin1Char('\n');
         access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists, stamp, present);
         // checked first, under the request's locks: a database created after the listing
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
                        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);
     } else {
         for (const QString& d : route.databaseAccess)
-            access += withStoreKey(d, storeKey) + QLatin1Char('\n');
+            access += withStoreKey(d, storeKey, outline) + QLatin1Char('\n');
     }
     // Errors as one line of attributes, so that the answer's first line is always the meta data.
     const QString errorElement = QStringLiteral(
@@ -549,11 +563,13 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     return r;
 }
 
-QString RestxqService::withStoreKey(const QString& declaration, const QString& key)
+QString RestxqService::withStoreKey(const QString& declaration, const QString& key, bool outline)
 {
     if (key.isEmpty())
         return declaration;
-    return QString(declaration).replace(QLatin1String(batchStoreKeyPlaceholder), key);
+    return QString(declaration)
+        .replace(QLatin1String(batchStoreKeyPlaceholder), key)
+        .replace(QLatin1String(batchStoreOutlinePlaceholder), outline ? QStringLiteral("true()") : QStringLiteral("false()"));
 }
 
 void RestxqService::stopJob(const QString& token)

@@ -72,6 +72,34 @@ TEST(BatchStore, RecordsThatAreNotThoseOfTheBodyStoreNothing)
     }
 }
 
+TEST(BatchStore, TheQueryReadsAnOutlineOfTheBody)
+{
+    struct Case {
+        const char* what;
+        QString body;
+        QString outline;  // "": refused as not well-formed
+    };
+    const Case cases[] = {
+        {"each child keeps its name, attributes and declarations, and loses its content",
+         QStringLiteral("<?xml version=\"1.0\"?><!-- c --><e:entries xmlns:e=\"urn:e\" n='1'>text<e:entry xml:id=\"a\" a='x>y'>"
+                        "<e:entry xml:id=\"inner\"/><![CDATA[</e:entry>]]></e:entry><!-- <e:entry/> --><cit\nxml:id=\"c\"\n/>"
+                        "<?pi?><sense xmlns=\"urn:s\" xml:id='s' ></sense></e:entries>\n"),
+         QStringLiteral("<e:entries xmlns:e=\"urn:e\" n='1'><e:entry xml:id=\"a\" a='x>y'/><cit\nxml:id=\"c\"\n/>"
+                        "<sense xmlns=\"urn:s\" xml:id='s' /></e:entries>")},
+        {"an empty root", QStringLiteral("<entries a=\"1\"/>"), QStringLiteral("<entries a=\"1\"/>")},
+        {"an unclosed record", QStringLiteral("<entries><entry xml:id=\"a\"><form></entry></entries>"), QString()},
+        {"an undeclared prefix inside a record", QStringLiteral("<entries><entry xml:id=\"a\"><x:y/></entry></entries>"), QString()},
+        {"an undeclared entity inside a record", QStringLiteral("<entries><entry xml:id=\"a\">&nbsp;</entry></entries>"), QString()},
+        {"text after the root", QStringLiteral("<entries/>x"), QString()},
+        {"no XML", QStringLiteral("   "), QString()},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(bodyOutline(c.body, &error), c.outline) << c.what;
+        EXPECT_EQ(error.isEmpty(), !c.outline.isEmpty()) << c.what;
+    }
+}
+
 TEST(BatchStore, OnlyStoreRequestsWithTheRequestsKeyCount)
 {
     const QByteArray item = "<vf:store xmlns:vf=\"urn:varnel:front\" key=\"k1\" db=\"d_2\" path=\"records/p.xml\" created=\"true\">"
@@ -100,8 +128,10 @@ TEST(BatchStore, TheModulesStoreFunctionIsReplaced)
     EXPECT_FALSE(isBatchStoreDeclaration(decl, QStringLiteral("other")));
     const QString own = batchStoreDeclaration(decl, QStringLiteral("secret"));
     EXPECT_TRUE(own.startsWith(decl.left(decl.indexOf('{')))) << own.toStdString();
-    EXPECT_TRUE(own.contains("attribute key { 'secret' }"));
+    EXPECT_TRUE(own.contains("batch-store('secret', "));
     EXPECT_TRUE(own.contains(QRegularExpression("else \\(\\s*ORIGINAL\\(\\$db, \\$recs\\)\\s*\\)")));  // what it does not store itself
+    // ... unless the query was given the body's outline: those records have no content
+    EXPECT_TRUE(own.contains(QStringLiteral("else if (%1) then error(").arg(batchStoreOutlinePlaceholder)));
     EXPECT_TRUE(own.endsWith("};"));
     // another signature is left to the module
     EXPECT_TRUE(batchStoreDeclaration(QStringLiteral("declare %updating function vrn:db-store-batch($db, $recs) { 1 };"), "k").isEmpty());

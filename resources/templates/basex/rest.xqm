@@ -24,6 +24,8 @@ declare namespace output = 'http://www.w3.org/2010/xslt-xquery-serialization';
 declare namespace http = 'http://expath.org/ns/http-client';
 declare namespace tei = 'http://www.tei-c.org/ns/1.0';
 declare namespace mods = 'http://www.loc.gov/mods/v3';
+(: Hints for varnel's front; other servers ignore them. :)
+declare namespace front = 'urn:varnel:front';
 
 (:~ Name of the database holding the dictionary users. :)
 declare variable $vrn:USERS := 'vrn__users';
@@ -1065,9 +1067,13 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
  : Parts created here keep only their attribute index current while the load goes on: a part
  : gets all its indexes once the load has moved on to the next one, and a load ends with
  : vrn_optimize, which builds those of the last part.
+ : Of the body only the root element and the names and attributes of its children are read
+ : before the records are stored through vrn:db-store-batch, so the front may give the query an
+ : outline of the body (%front:outline-body) and store the records from the request's text.
  :)
 declare
   %updating
+  %front:outline-body
   %rest:POST('{$body}')
   %rest:path('/vrn_bulk_load/{$dict}/{$type}')
   %rest:header-param('Authorization', '{$authorization}')
