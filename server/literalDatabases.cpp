@@ -29,9 +29,11 @@ bool isDatabaseName(const QString& v)
     return !v.startsWith(QLatin1Char('.')) && re.match(v).hasMatch();
 }
 
+const QStringList allCompanions{QStringLiteral("hist"), QStringLiteral("lcks"), QStringLiteral("prof"), QStringLiteral("skel")};
+
 // D and its companions (with parts: D_<n> and their profiles too); the same expression serves
 // in XQuery.
-QString familyPattern(const QString& base, bool withParts = true)
+QString familyPattern(const QString& base, bool withParts = true, const QStringList& companions = allCompanions)
 {
     QString escaped;
     for (const QChar c : base) {
@@ -39,8 +41,8 @@ QString familyPattern(const QString& base, bool withParts = true)
             escaped += QLatin1Char('\\');
         escaped += c;
     }
-    return withParts ? QStringLiteral("^%1(_\\d+)?(__(hist|lcks|prof|skel))?$").arg(escaped)
-                     : QStringLiteral("^%1(__(hist|lcks|prof|skel))?$").arg(escaped);
+    const QString endings = companions.isEmpty() ? QString() : QStringLiteral("(__(%1))?").arg(companions.join(QLatin1Char('|')));
+    return withParts ? QStringLiteral("^%1(_\\d+)?%2$").arg(escaped, endings) : QStringLiteral("^%1%2$").arg(escaped, endings);
 }
 
 // declare [%updating] function NAME($db as …, …) [as TYPE] { BODY }; types hold no braces, so
@@ -81,6 +83,28 @@ QStringList requestBases(const QStringList& pathValues, const QStringList& prese
     return bases;
 }
 
+QStringList requestCompanions(const QStringList& pathValues, const RequestScope& scope)
+{
+    if (!scope.companions)
+        return allCompanions;
+    static const QRegularExpression companion(companionRe);
+    QStringList out;
+    for (const QString& c : allCompanions) {
+        // a listing tells a dictionary's parts from other dictionaries by their profiles
+        if (c == QLatin1String("prof") && scope.listsParts) {
+            out << c;
+            continue;
+        }
+        const bool named = std::any_of(pathValues.begin(), pathValues.end(), [&](const QString& v) {
+            const auto m = companion.match(v);
+            return m.hasMatch() && m.captured(1) == c;
+        });
+        if (scope.companions->contains(c) || named)
+            out << c;
+    }
+    return out;
+}
+
 QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, const RequestScope& scope)
 {
     QStringList names;
@@ -89,10 +113,13 @@ QStringList requestDatabases(const QStringList& pathValues, const QStringList& p
             names << n;
     };
     for (const QString& n : scope.codeNames)
-        if (present.contains(n))
+        if (present.contains(n) || (scope.onlyCodeNames && scope.writes))
             add(n);
+    if (scope.onlyCodeNames)
+        return names;
+    const QStringList companions = requestCompanions(pathValues, scope);
     for (const QString& base : requestBases(pathValues, present)) {
-        const QRegularExpression family(familyPattern(base, scope.listsParts));
+        const QRegularExpression family(familyPattern(base, scope.listsParts, companions));
         const QRegularExpression part(QStringLiteral("^%1_(\\d+)$").arg(QRegularExpression::escape(base)));
         qint64 last = 0;
         for (const QString& p : present) {
@@ -106,14 +133,56 @@ QStringList requestDatabases(const QStringList& pathValues, const QStringList& p
             continue;
         // what a write may create
         add(base);
-        for (const char* c : {"__prof", "__hist", "__lcks", "__skel"})
-            add(base + QLatin1String(c));
+        for (const QString& c : companions)
+            add(base + QLatin1String("__") + c);
         if (scope.listsParts) {
             add(QStringLiteral("%1_%2").arg(base).arg(last + 1));
             add(QStringLiteral("%1_%2").arg(base).arg(last + 2));
         }
     }
     return names;
+}
+
+CodeDatabases codeDatabases(const QString& code, const QString& modulePrefix)
+{
+    CodeDatabases out;
+    out.names = databaseNamesInCode(code);
+    // companion endings, unless the literal is an operand of a comparison
+    static const QRegularExpression endingRe(QStringLiteral("((?<!:)=\\s*)?(['\"])__(hist|lcks|prof|skel)\\2(?!\\s*!?=)"));
+    for (auto it = endingRe.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty() && !out.companions.contains(m.captured(3)))
+            out.companions << m.captured(3);
+    }
+    // every mention of an access function must be a call whose first argument is a constant name
+    const QString name = QStringLiteral("(?<![\\w.\\-:$])%1:db-[\\w\\-]+").arg(QRegularExpression::escape(modulePrefix));
+    const QRegularExpression mentionRe(name);
+    const QRegularExpression callRe(name + QStringLiteral("\\s*\\(\\s*(?:'([^']*)'|\"([^\"]*)\"|\\$([\\w.\\-]+(?::[\\w.\\-]+)?))\\s*[,)]"));
+    qsizetype mentions = 0, constant = 0;
+    for (auto it = mentionRe.globalMatch(code); it.hasNext(); it.next())
+        ++mentions;
+    for (auto it = callRe.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        QString n = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!m.captured(3).isEmpty()) {
+            // a variable of the prolog declared as a plain string literal
+            const QRegularExpression declRe(QStringLiteral("declare\\s+variable\\s+\\$%1\\s*:=\\s*(?:'([^']*)'|\"([^\"]*)\")\\s*;")
+                                                .arg(QRegularExpression::escape(m.captured(3))));
+            const auto d = declRe.match(code);
+            if (!d.hasMatch())
+                continue;
+            n = d.captured(1).isEmpty() ? d.captured(2) : d.captured(1);
+        }
+        if (!isDatabaseName(n))
+            continue;
+        ++constant;
+        if (!out.constantNames.contains(n))
+            out.constantNames << n;
+    }
+    out.constant = mentions > 0 && constant == mentions;
+    if (!out.constant)
+        out.constantNames.clear();
+    return out;
 }
 
 QStringList databaseNamesInCode(const QString& code)
@@ -168,11 +237,11 @@ QString literalDeclaration(const QString& declarationText, const QStringList& na
 }
 
 QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts,
-                            const QDateTime& stamp, const QStringList& present)
+                            const QDateTime& stamp, const QStringList& present, const std::optional<QStringList>& companions)
 {
     QStringList patterns;
     for (const QString& b : bases)
-        patterns << familyPattern(b, withParts);
+        patterns << familyPattern(b, withParts, companions.value_or(allCompanions));
     const QString ns = QLatin1String(unlistedErrorNs);
     const QString folder = literal(dbPath + QLatin1Char('/'));
     const QString test = patterns.isEmpty()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The error a rewritten function raises for a database the request did not name; the front then
 // runs the request again with the module's own functions.
 inline constexpr const char* unlistedErrorNs = "urn:varnel:front";
@@ -26,12 +28,35 @@ struct RequestScope {
     bool listsParts = false;    // it lists databases (the only way it finds a dictionary's parts)
     bool writes = false;        // it may create databases
     QStringList codeNames;      // names its code holds as literals (e.g. the users' database)
+    bool onlyCodeNames = false; // every access names its database by one of codeNames
+    // The companion endings ("hist", "lcks", "prof", "skel") its code may append to a dictionary's
+    // name; unset: any. A companion a path value names is reached either way.
+    std::optional<QStringList> companions;
 };
+
+// What a route's code (its prolog without the access functions) tells about its databases.
+struct CodeDatabases {
+    QStringList names;          // string literals that could be database names
+    // Every call of an access function names its database by a string literal or by a variable
+    // declared as one; constantNames are then all the databases the code can reach.
+    bool constant = false;
+    QStringList constantNames;
+    // The companion endings the code may build a name with: those of its literals "__hist", …
+    // other than operands of a comparison (which only test a name).
+    QStringList companions;
+};
+CodeDatabases codeDatabases(const QString& code, const QString& modulePrefix);
+
+// The companion endings a request may reach (see RequestScope::companions; with listsParts always
+// "prof", which tells parts from other dictionaries).
+QStringList requestCompanions(const QStringList& pathValues, const RequestScope& scope);
 
 // The databases a request may use: of each of its dictionaries the present databases (with
 // listsParts also its parts D_<n> and their profiles), and those of the code's names that exist;
-// a write adds what it may create: the dictionary, its companions and the next two parts.
-// Compiling a query opens every database it names that exists, so the list stays short.
+// a write adds what it may create: the dictionary, its companions and the next two parts. Only
+// the companions the request may reach; with onlyCodeNames just the code's names.
+// Compiling a query opens every database it names that exists (even in a branch it never takes),
+// so the list stays short.
 QStringList requestDatabases(const QStringList& pathValues, const QStringList& present, const RequestScope& scope);
 
 // The string literals of a code text that could be database names.
@@ -50,8 +75,10 @@ QString literalDeclaration(const QString& declarationText, const QStringList& na
 // query reads only that time: while it is unchanged, no database was created or dropped and the
 // names that exist are the listed ones (present), given as literals. Without a stamp, or when the
 // folder changed, the query lists the folder itself.
+// companions: the endings of the databases of the bases the request may reach (all by default).
 QString listingDeclarations(const QStringList& bases, const QStringList& names, const QString& dbPath, bool withParts,
-                            const QDateTime& stamp = {}, const QStringList& present = {});
+                            const QDateTime& stamp = {}, const QStringList& present = {},
+                            const std::optional<QStringList>& companions = {});
 
 // The names of the database folder, listed again when the folder changed.
 class DatabaseFolder {

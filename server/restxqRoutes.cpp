@@ -372,7 +372,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     }
     route->prolog = prolog;
     route->databaseAccess = kept;
-    route->databaseNamesInCode = databaseNamesInCode(prolog);
+    route->codeDatabases = codeDatabases(prolog, text.prefix);
 }
 
 QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,

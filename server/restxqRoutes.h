@@ -2,6 +2,7 @@
 // RESTXQ routes read from the annotations of the modules in the webapp folder (through BaseX's
 // inspect:module), and the matching of a request against them.
 #include "httpMessage.h"
+#include "literalDatabases.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -57,7 +58,7 @@ struct RestxqRoute {
     // request adds them rewritten to name its databases literally (literalDatabases.h), or as
     // they are.
     QStringList databaseAccess;
-    QStringList databaseNamesInCode;    // literals of the prolog that could name databases
+    CodeDatabases codeDatabases;        // what the prolog tells about the databases it reaches
 };
 
 struct RestxqModule {

@@ -430,12 +430,16 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         scope.listsParts = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
                                        [](const QString& d) { return d.contains(QLatin1String(":db-list(")); });
         scope.writes = route.updating;
-        scope.codeNames = route.databaseNamesInCode;
-        const bool lists = scope.listsParts;
+        const CodeDatabases& code = route.codeDatabases;
+        scope.onlyCodeNames = code.constant;
+        scope.codeNames = code.constant ? code.constantNames : code.names;
+        scope.companions = code.companions;
         const QStringList names = requestDatabases(pathValues, present, scope);
         for (const QString& d : route.databaseAccess)
             access += literalDeclaration(withStoreKey(d, storeKey, outline), names) + QLatin1Char('\n');
-        access += listingDeclarations(requestBases(pathValues, present), names, databaseFolder_.path(), lists, stamp, present);
+        // a route that reaches no dictionary has none to watch for new databases
+        access += listingDeclarations(code.constant ? QStringList() : requestBases(pathValues, present), names, databaseFolder_.path(),
+                                      scope.listsParts, stamp, present, requestCompanions(pathValues, scope));
         // checked first, under the request's locks: a database created after the listing
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
                        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);
@@ -454,9 +458,13 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     if (route.updating) {
         text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
     } else {
+        // An answer without rest:response and not binary (the common case) is serialized with the
+        // route's own parameters behind an empty first line; only the others need the meta element.
         text += QStringLiteral(
                     "try {\n"
                     "  let $r := %1\n"
+                    "  return if (not(head($r) instance of element(Q{http://exquery.org/ns/restxq}response)) and not(count($r) = 1 and "
+                    "($r instance of xs:base64Binary or $r instance of xs:hexBinary))) then '&#10;' || serialize($r, %2) else\n"
                     "  let $resp := head($r)[. instance of element(Q{http://exquery.org/ns/restxq}response)]\n"
                     "  let $body := if ($resp) then tail($r) else $r\n"
                     "  let $sp := map:merge(( %2, for $p in $resp/Q{http://www.w3.org/2010/xslt-xquery-serialization}"
@@ -497,8 +505,17 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     HttpResponse r;
     if (!route.updating) {
         const int nl = answer.indexOf('\n');
-        if (nl < 0 || !parseMeta(answer.left(nl), &meta))
+        if (nl == 0) {
+            // no meta element: the route's serialization parameters
+            for (const auto& [n, v] : output) {
+                if (n == QLatin1String("method"))
+                    meta.method = v;
+                else if (n == QLatin1String("media-type"))
+                    meta.mediaType = v;
+            }
+        } else if (nl < 0 || !parseMeta(answer.left(nl), &meta)) {
             return HttpResponse::text(500, QStringLiteral("Unexpected answer from the database server.\n"));
+        }
         if (meta.isError) {
             *unlisted = literal && meta.ns == QLatin1String(unlistedErrorNs) && meta.local == QLatin1String(unlistedErrorLocal);
             return errorResponse(meta, bodyIsXml);

@@ -32,6 +32,50 @@ TEST(LiteralDatabases, RequestNamesItsDictionaryAndWhatItMayCreate)
               (QStringList{"vrn__users", "x"}));
 }
 
+TEST(LiteralDatabases, RequestNamesOnlyWhatItsCodeCanReach)
+{
+    struct Case {
+        QString code;
+        bool constant;
+        QStringList constantNames, companions;
+    };
+    const QString users = "declare variable $vrn:USERS := 'vrn__users';\n";
+    const Case cases[] = {
+        // every access names its database by a constant: those are all it reaches
+        {users + "declare function vrn:u() { vrn:db-exists($vrn:USERS) and vrn:db-open( 'vrn__users' )//user };", true, {"vrn__users"}, {}},
+        // a computed name, a listing, a function reference or an unknown variable: anything
+        {users + "declare function vrn:u($d) { vrn:db-open($vrn:USERS), vrn:db-open($d || '__prof') };", false, {}, {"prof"}},
+        {"declare function vrn:u() { vrn:db-list() };", false, {}, {}},
+        {"declare function vrn:u() { vrn:db-open#1('vrn__users') };", false, {}, {}},
+        {"declare variable $vrn:X := ('a', 'b'); declare function vrn:u() { vrn:db-open($vrn:X) };", false, {}, {}},
+        // endings compared with a name only test it; endings in a list or concatenation build names
+        {"declare function vrn:u($c, $b) { $c = '__lcks' or '__hist' != $c, $b || \"__skel\", ('__prof'), $c eq '__hist' };", false, {},
+         {"skel", "prof", "hist"}},
+        {"declare function vrn:u($b) { let $x := '__lcks' return $b || $x };", false, {}, {"lcks"}},
+    };
+    for (const Case& c : cases) {
+        const CodeDatabases d = codeDatabases(c.code, "vrn");
+        EXPECT_EQ(d.constant, c.constant) << c.code.toStdString();
+        EXPECT_EQ(d.constantNames, c.constantNames) << c.code.toStdString();
+        EXPECT_EQ(d.companions, c.companions) << c.code.toStdString();
+    }
+
+    // what the request names: only the companions its code builds, and one its path names
+    RequestScope read{false, false, {"vrn__users"}, false, QStringList{"prof"}};
+    EXPECT_EQ(requestDatabases({"fa", "e1"}, present, read), (QStringList{"vrn__users", "fa", "fa__prof"}));
+    EXPECT_EQ(requestDatabases({"fa__hist", "e1"}, present, read), (QStringList{"vrn__users", "fa", "fa__prof", "fa__hist"}));
+    // (a listing needs the parts' profiles to tell them from other dictionaries)
+    RequestScope write{true, true, {}, false, QStringList{"lcks"}};
+    EXPECT_EQ(requestDatabases({"fa"}, present, write),
+              (QStringList{"fa", "fa_1", "fa_2", "fa_2__prof", "fa__prof", "fa__lcks", "fa_3", "fa_4"}));
+    // a constant route names its constants only, and (writing) those it may create
+    EXPECT_EQ(requestDatabases({"fa"}, present, {false, false, {"vrn__users", "nope"}, true, {}}), QStringList{"vrn__users"});
+    EXPECT_EQ(requestDatabases({"fa"}, present, {false, true, {"vrn__users", "nope"}, true, {}}), (QStringList{"vrn__users", "nope"}));
+    // a new database of an ending the request cannot reach does not send it round again
+    const QString listing = listingDeclarations({"fa"}, {"fa"}, "/d", false, {}, {}, QStringList{"prof"});
+    EXPECT_TRUE(listing.contains("matches(., '^fa(__(prof))?$')")) << listing.toStdString();
+}
+
 TEST(LiteralDatabases, AccessFunctionsNameEachDatabaseLiterally)
 {
     const QStringList names{"vrn__users", "o'k"};
