@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -375,6 +376,15 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     route->codeDatabases = codeDatabases(prolog, text.prefix);
 }
 
+// Whether code may return a rest:response: it names one, calls the web module (web:redirect builds
+// one) or runs code it does not show (evaluated text, looked-up functions).
+static bool mayAnswerWithResponse(const QString& prolog)
+{
+    static const QStringList marks{QStringLiteral("response"), QStringLiteral("web:"), QStringLiteral("modules/web"),
+                                   QStringLiteral("xquery:"), QStringLiteral("load-xquery-module"), QStringLiteral("function-lookup")};
+    return prolog.isEmpty() || std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return prolog.contains(m); });
+}
+
 QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,
                                                                        const QList<std::shared_ptr<const RestxqRoute>>& routes)
 {
@@ -396,6 +406,7 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSe
                          qPrintable(session->error()));
             own->prolog.clear();
         }
+        own->mayRespond = mayAnswerWithResponse(own->prolog);
         keepDatabaseAccessApart(session, text, own.get());
         out << own;
     }

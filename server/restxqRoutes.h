@@ -59,6 +59,9 @@ struct RestxqRoute {
     // they are.
     QStringList databaseAccess;
     CodeDatabases codeDatabases;        // what the prolog tells about the databases it reaches
+    // Whether the answer may start with a rest:response (false when the route's own prolog shows
+    // that it builds none).
+    bool mayRespond = true;
 };
 
 struct RestxqModule {

@@ -457,6 +457,16 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     QString text = QStringLiteral("(: %1 :)\n").arg(token) + prolog + access;
     if (route.updating) {
         text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
+    } else if (!route.mayRespond) {
+        // Serialized with the route's own parameters behind an empty first line, or a single
+        // binary item as base64 behind the line "binary": nothing else to compile per request.
+        text += QStringLiteral(
+                    "try {\n"
+                    "  let $r := %1\n"
+                    "  return if (count($r) = 1 and ($r instance of xs:base64Binary or $r instance of xs:hexBinary))\n"
+                    "    then 'binary&#10;' || string(xs:base64Binary($r)) else '&#10;' || serialize($r, %2)\n"
+                    "} catch * { serialize(%3) || '&#10;' }")
+                    .arg(callExpr, outputMap, errorElement);
     } else {
         // An answer without rest:response and not binary (the common case) is serialized with the
         // route's own parameters behind an empty first line; only the others need the meta element.
@@ -505,8 +515,9 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     HttpResponse r;
     if (!route.updating) {
         const int nl = answer.indexOf('\n');
-        if (nl == 0) {
+        if (nl == 0 || answer.left(nl) == "binary") {
             // no meta element: the route's serialization parameters
+            meta.binary = nl > 0;
             for (const auto& [n, v] : output) {
                 if (n == QLatin1String("method"))
                     meta.method = v;

@@ -194,6 +194,7 @@ TEST(FrontRestxq, RoutesAndParameters)
         {"GET", "/front-test/params?a=&n=", 200, "<p a=\"none\" n=\"3\" h=\"\"/>", ""},
         {"GET", "/front-test/params?n=abc", 500, "", ""},
         {"GET", "/front-test/json", 200, "", "application/json"},
+        {"GET", "/front-test/bytes", 200, QByteArray("\x00\x01\x02\xff", 4), "application/octet-stream"},
         {"GET", "/front-test/only-delete", 404, "Service not found.\n", ""},
         {"DELETE", "/front-test/only-delete", 200, "deleted", ""},
         {"HEAD", "/front-test/hello/Ali", 200, "", "text/plain"},
