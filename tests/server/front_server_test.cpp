@@ -288,6 +288,18 @@ TEST(FrontRestxq, ResponsesAndErrors)
     admin("DELETE", "/rest/frontupd");
 }
 
+// The route names its one database as a constant: the query names just that database, whether it
+// exists yet, appeared a moment ago or is gone.
+TEST(FrontRestxq, ARouteSeesItsDatabaseComeAndGo)
+{
+    TestServer& s = server();
+    EXPECT_EQ(s.request("GET", "/front-test/count").body, "none");
+    s.adminQuery("db:create('front_count', <r><x/><x/></r>, 'r.xml')");
+    EXPECT_EQ(s.request("GET", "/front-test/count").body, "2");
+    s.adminQuery("db:drop('front_count')");
+    EXPECT_EQ(s.request("GET", "/front-test/count").body, "none");
+}
+
 TEST(FrontStatic, FilesFromTheWebappFolder)
 {
     TestServer& s = server();
