@@ -299,18 +299,26 @@ bool BasexSession::query(const QString& text, const QList<BasexBinding>& binding
             return false;
         *outputOptions = QString::fromUtf8(opts);
     }
+    // The query is closed in the same write as it is run (one round trip less); the server answers
+    // the close, with success, after the results, even when running the query failed.
+    QByteArray close(1, '\x02');
+    appendString(close, qid);
     if (serialized) {
         QByteArray e(1, '\x05');
         appendString(e, qid);
-        if (!sendAll(e) || !reply(serialized))
-            return false; // an error removes the query
-        QByteArray c(1, '\x02');
-        appendString(c, qid);
-        return sendAll(c) && reply(nullptr);
+        if (!sendAll(e + close))
+            return false;
+        const bool ran = reply(serialized);
+        if (!ran && broken())
+            return false;
+        const QString runError = error_;
+        if (!reply(nullptr))
+            return false;
+        return ran || fail(runError, false);
     }
     QByteArray r(1, '\x04');
     appendString(r, qid);
-    if (!sendAll(r))
+    if (!sendAll(r + close))
         return false;
     for (;;) {
         char t;
@@ -328,15 +336,14 @@ bool BasexSession::query(const QString& text, const QList<BasexBinding>& binding
     char status;
     if (!readByte(&status))
         return false;
+    QString runError;
     if (status != 0) {
         QByteArray m;
         if (!readString(&m, false))
             return false;
-        return fail(QString::fromUtf8(m), false); // the query is gone already
+        runError = QString::fromUtf8(m);
     }
-    QByteArray c(1, '\x02');
-    appendString(c, qid);
-    if (!sendAll(c) || !reply(nullptr))
+    if (!reply(nullptr))
         return false;
-    return true;
+    return runError.isEmpty() || fail(runError, false);
 }
