@@ -420,7 +420,7 @@ TEST(FrontHttp, RequestTimeLimit)
                  QStringLiteral("--basex-port"), QString::number(s.basexPort()), QStringLiteral("--webapp"), s.webappDir(),
                  QStringLiteral("--credentials"), s.credentialsFile(), QStringLiteral("--timeout"), QStringLiteral("2")});
     ASSERT_TRUE(front.waitForStarted(5000));
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(180000);
     while (!QFile::exists(portFile) && !deadline.hasExpired())
         QThread::msleep(50);
     QFile pf(portFile);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,5 +79,11 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     ui::setSeam(nullptr);
+    // A test that made the program start its local server (a profile on 127.0.0.1 that did not
+    // answer in time) leaves it running in the private data folder: it ends with the run.
+    const QString serverData = tmp.path() + QStringLiteral("/data/varnel/server");
+    if (QFile::exists(serverData + QStringLiteral("/front.pid")) || QFile::exists(serverData + QStringLiteral("/basex.pid")))
+        QProcess::execute(QStringLiteral("bash"), {testProgramDir() + QStringLiteral("/varnel-server"), QStringLiteral("stop"),
+                                                   QStringLiteral("--data"), serverData});
     return rc;
 }

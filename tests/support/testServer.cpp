@@ -160,12 +160,14 @@ void TestServer::start()
     front_->start(exe, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
                         QStringLiteral("--basex-port"), QString::number(basexPort_), QStringLiteral("--webapp"), webappDir(),
                         QStringLiteral("--credentials"), dir_ + QStringLiteral("/admin-credentials"),
-                        QStringLiteral("--max-body"), QString::number(maxBody_), QStringLiteral("--timeout"), QStringLiteral("30")});
+                        QStringLiteral("--max-body"), QString::number(maxBody_), QStringLiteral("--timeout"), QStringLiteral("120")});
     if (!front_->waitForStarted(10000)) {
         error_ = QStringLiteral("%1 could not be started: %2").arg(exe, front_->errorString());
         return;
     }
-    deadline = QDeadlineTimer(30000);
+    // The front cuts every route of the module with BaseX before it listens: on a cold JVM of a
+    // busy machine (several test programs at once) that can take well over half a minute.
+    deadline = QDeadlineTimer(180000);
     while (!QFile::exists(portFile)) {
         if (front_->state() != QProcess::Running || deadline.hasExpired()) {
             QFile log(dir_ + QStringLiteral("/front.log"));
