@@ -317,12 +317,18 @@ TEST_F(ScaleTest, RequestsOfOneDictionaryDoNotWaitForWritesToAnother)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto read = srv.request("GET", "/vrn/rw/entry/w3", {}, edAutho);
     const auto user = srv.request("GET", "/vrn_user/rw", {}, edAutho);
+    // saving and deleting a record (which replace or delete its stored document)
+    const auto save = srv.request("PUT", "/vrn/rw/entry/w2", srv.request("GET", "/vrn/rw/entry/w2", {}, edAutho).body, edAutho);
+    const auto removed = srv.request("DELETE", "/vrn/rw/entry/w4", {}, edAutho);
     const auto lock = srv.request("POST", "/vrn_lock/rw__lcks/w3", {}, edAutho);
     const bool answeredWhileHeld = holding;
     writer.join();
     EXPECT_EQ(read.status, 200) << read.text().toStdString();
     EXPECT_TRUE(read.text().contains("xml:id=\"w3\""));
     EXPECT_EQ(user.text(), "su");
+    EXPECT_EQ(save.status, 200) << save.text().toStdString();
+    EXPECT_EQ(removed.status, 200) << removed.text().toStdString();
+    EXPECT_EQ(srv.request("GET", "/vrn/rw/entry/w4", {}, edAutho).status, 404);
     EXPECT_EQ(lock.text(), "locked: w3 by ed");
     EXPECT_TRUE(answeredWhileHeld);
     // and the held dictionary is answered as usual afterwards

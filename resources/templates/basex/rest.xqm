@@ -366,9 +366,17 @@ declare %updating function vrn:keep-version($base as xs:string, $old as element(
     else vrn:db-create($db, $v, $path, $vrn:DB-OPTIONS)
 };
 
+(:~ Database and path of a stored node, read from its document's URI (/DB/PATH): BaseX locks
+ : every database for a query that calls db:name or db:path. :)
+declare function vrn:stored-at($n as node()) as xs:string+ {
+  let $uri := substring(document-uri(root($n)), 2)
+  return (substring-before($uri, '/'), substring-after($uri, '/'))
+};
+
 (:~ Removes a stored record: its document when it is the document's root, else the node. :)
 declare %updating function vrn:remove($rec as element()) {
-  if ($rec is root($rec)/*) then vrn:db-delete(db:name($rec), db:path($rec)) else delete node $rec
+  if ($rec is root($rec)/*) then let $at := vrn:stored-at($rec) return vrn:db-delete($at[1], $at[2])
+  else delete node $rec
 };
 
 (: ------------------------------------------------------------------------------------------ :)
@@ -548,7 +556,8 @@ function vrn:update-record($dict as xs:string, $type as xs:string, $id as xs:str
         else if ($changed) then vrn:fail(409, 'changed by ' || ($last/@user, '?')[1] || ' at ' || ($last/@dt, '?')[1])
         else if ($old) then (
           vrn:keep-version($base, $old, $u/@name),
-          if ($old is root($old)/*) then vrn:db-replace(db:name($old), db:path($old), document { $rec }, map { 'chop': false() })
+          if ($old is root($old)/*) then let $at := vrn:stored-at($old)
+            return vrn:db-replace($at[1], $at[2], document { $rec }, map { 'chop': false() })
           else replace node $old with $rec
         )
         else if ($type = 'profile') then vrn:put-into($base || '__prof', $rec)
