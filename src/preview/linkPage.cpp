@@ -71,8 +71,10 @@ void LinkPage::replaceBody(const QString& html)
     const QString arg = QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact));
     runJavaScript(QStringLiteral("(function(h){ if (!document.body) return false; document.body.innerHTML = h; return true; })(")
                       + arg + QStringLiteral("[0])"),
-                  [this, html](const QVariant& done) {
-                      if (!done.toBool())
+                  [this, alive = std::weak_ptr<char>(alive_), html](const QVariant& done) {
+                      // The browser also answers (with no value) while the page is being
+                      // destroyed, when there is nothing left to show anything in.
+                      if (!alive.expired() && !done.toBool())
                           showHtml(html);
                   });
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
+#include <memory>
 
 class LinkPage : public QWebEnginePage {
     Q_OBJECT
@@ -29,4 +30,7 @@ protected:
 private:
     QUrl ownLoad_;   // the address of a load the program started, until the browser takes it
     QString tempFile_;
+    // Gone with this page's own members, before the browser page is torn down and answers its
+    // outstanding scripts.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

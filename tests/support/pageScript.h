@@ -4,15 +4,21 @@
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <memory>
 
 inline QVariant runJs(QWebEnginePage* page, const QString& js)
 {
-    QVariant result;
-    bool ready = false;
-    page->runJavaScript(js, [&](const QVariant& v) {
-        result = v;
-        ready = true;
+    // The page may answer after the wait has given up (a busy machine), or with an empty value
+    // when it is destroyed: the answer goes where it outlives this call.
+    struct Answer {
+        QVariant value;
+        bool ready = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    page->runJavaScript(js, [answer](const QVariant& v) {
+        answer->value = v;
+        answer->ready = true;
     });
-    QTest::qWaitFor([&] { return ready; }, 10000);
-    return result;
+    (void)QTest::qWaitFor([&] { return answer->ready; }, 10000);
+    return answer->value;
 }
