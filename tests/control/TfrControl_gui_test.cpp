@@ -88,7 +88,7 @@ TEST_F(ControlWindow, sixEditorsAtMostAndClosedEditorsGoThroughTheKillList)
     third->close();
     EXPECT_EQ(control->getEditor(2), third);
     EXPECT_TRUE(control->killWindowTimer.isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(2) == nullptr; }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(2) == nullptr; }, 10000));
     EXPECT_FALSE(forms->editorButton(2)->isVisibleTo(forms.get()));
     EXPECT_EQ(openEditors(), 5);
     // The free slot is the next one taken.

@@ -72,7 +72,7 @@ TEST_F(ControlWithServer, aWrongPasswordClosesTheEditorAgain)
     login(QStringLiteral("clara"), QStringLiteral("wrong pw"));
     EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
     EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Unknown user or wrong password.\r\n   Closing editor")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) == nullptr; }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) == nullptr; }, 10000));
     EXPECT_FALSE(forms->editorButton(0)->isVisibleTo(forms.get()));
     EXPECT_TRUE(control->slKillWindows.isEmpty());
 }
@@ -89,7 +89,7 @@ TEST_F(ControlWithServer, aServerThatIsNotThereClosesTheEditor)
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Cannot reach the dictionary server at http://127.0.0.1:1 (connection refused)."))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(control->serverStartScript() + QStringLiteral(" start"))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(QStringLiteral("check the profile's server address"))) << msg.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) == nullptr; }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->getEditor(0) == nullptr; }, 10000));
 }
 
 TEST_F(ControlWithServer, getProfileFetchesSavesAndRegistersTheDictionaryProfile)

@@ -310,10 +310,11 @@ TEST_F(Guard, textLeftBehindIsOfferedWithItsDictionaryAndComesBackUnsaved)
     query(ed, "sid: aftab_004");
     edit(ed, "recover-me");
     const QString mine = ed->getActText();
-    QTest::qWait(1500);  // written within a second of the change
-    // the program "ends" without saving: its file is what a crash leaves behind
+    // the program "ends" without saving: its file (written about a second after the change) is
+    // what a crash leaves behind
     const QDir dir(recoveryFolder());
-    QStringList files = dir.entryList({"*.xml"}, QDir::Files);
+    QStringList files;
+    (void)QTest::qWaitFor([&] { return !(files = dir.entryList({"*.xml"}, QDir::Files)).isEmpty(); }, 10000);
     ASSERT_EQ(files.size(), 1);
     ASSERT_TRUE(QFile::rename(dir.filePath(files[0]), dir.filePath("999999998-1.xml")));
     ed->panelUnred();  // what the program knew is gone; the file stays

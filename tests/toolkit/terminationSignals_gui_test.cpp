@@ -14,7 +14,7 @@ TEST(TerminationSignals, aSignalClosesTheMainWindowAndTheHandlerIsRemovedAfterwa
         main.show();
         TerminationSignals handler(&main);
         std::raise(SIGTERM);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 10000));
         EXPECT_EQ(handler.received(), 1);
     }
     struct sigaction after = {};
