@@ -12,6 +12,7 @@
 #include "apputil.h"
 #include "editorHost.h"
 #include "entryStamp.h"
+#include "fontWheel.h"
 #include "formEditor.h"
 #include "fileutil.h"
 #include "httpClient.h"
@@ -52,7 +53,6 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 
@@ -324,16 +324,8 @@ KeySource EditorCommands::sourceOf(QObject* o) const
 
 bool EditorCommands::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Wheel && o == ed_->smXML->viewport()) {
-        auto* w = static_cast<QWheelEvent*>(e);
-        if (w->modifiers() & Qt::ControlModifier) {
-            QFont f = ed_->smXML->font();
-            f.setPointSize(qMax(4, f.pointSize() + (w->angleDelta().y() > 0 ? 1 : -1)));
-            ed_->smXML->setFont(f);
-            return true;
-        }
-        return false;
-    }
+    if (e->type() == QEvent::Wheel && o == ed_->smXML->viewport())
+        return wheelSizesFont(ed_->smXML, e);
     // The quick query window works on the editor last clicked or typed in.
     if ((e->type() == QEvent::KeyPress && o == ed_->smXML) || (e->type() == QEvent::MouseButtonPress && o == ed_->smXML->viewport()))
         if (EditorTools* tools = editorTools())

@@ -1,5 +1,6 @@
 #include "profileStylesPage.h"
 
+#include "fontWheel.h"
 #include "namedwidget.h"
 #include "profile.h"
 #include "uiseam.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 
@@ -61,15 +61,8 @@ void ProfileStylesPage::storeInto(Profile& p) const
 bool ProfileStylesPage::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::Wheel) {
-        auto* w = static_cast<QWheelEvent*>(e);
         auto* ed = o == smEntryStyle->viewport() ? smEntryStyle : o == smMultipleEntriesStyle->viewport() ? smMultipleEntriesStyle : nullptr;
-        if (ed && (w->modifiers() & Qt::ControlModifier)) {
-            QFont f = ed->font();
-            f.setPointSize(qMax(4, f.pointSize() + (w->angleDelta().y() > 0 ? 1 : -1)));
-            ed->setFont(f);
-            return true;
-        }
-        return false;
+        return ed && wheelSizesFont(ed, e);
     }
     if (e->type() == QEvent::KeyPress && (o == smEntryStyle || o == smMultipleEntriesStyle)) {
         auto* k = static_cast<QKeyEvent*>(e);
