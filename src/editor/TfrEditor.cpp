@@ -192,6 +192,8 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
     stylesPage_ = new ProfileStylesPage;
     pcEditor->addTab(stylesPage_, QStringLiteral("Styles"));
     stylesPage_->onSaveProfile = [this] { reDoProfile(true); };
+    stylesPage_->keyLines = [this] { return commands_->dispatcher().keyLines(); };
+    stylesPage_->onGoToEditor = [this](int n) { commands_->goToEditor(n, false); };
     // The preview renders with the styles as they are being edited.
     for (QPlainTextEdit* style : {static_cast<QPlainTextEdit*>(stylesPage_->smEntryStyle),
                                   static_cast<QPlainTextEdit*>(stylesPage_->smMultipleEntriesStyle)})

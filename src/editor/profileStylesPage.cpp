@@ -1,6 +1,10 @@
 #include "profileStylesPage.h"
 
+#include "actions/actionTable.h"
+#include "actions/entryTextActions.h"
+#include "apputil.h"
 #include "fontWheel.h"
+#include "strlist.h"
 #include "namedwidget.h"
 #include "profile.h"
 #include "uiseam.h"
@@ -66,17 +70,39 @@ bool ProfileStylesPage::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress && (o == smEntryStyle || o == smMultipleEntriesStyle)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() != Qt::ControlModifier)
-            return false;
-        if (k->key() == Qt::Key_Q) {
-            ui::seam().message(wfe(static_cast<XmlTextEdit*>(o)->toPlainText()));
+        auto* editor = static_cast<XmlTextEdit*>(o);
+        if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_Q) {
+            ui::seam().message(wfe(editor->toPlainText()));
             return true;
         }
-        if (k->key() == Qt::Key_S) {
+        if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_S) {
             if (onSaveProfile)
                 onSaveProfile();
             return true;
         }
+        return keyLineActions(editor, k);
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool ProfileStylesPage::keyLineActions(XmlTextEdit* editor, const QKeyEvent* k)
+{
+    const auto calls = keyLines ? getFunctions(createKeyString(k), keyLines()) : nullptr;
+    if (!calls)
+        return false;
+    bool ran = false;
+    for (const QString& call : calls->strings()) {
+        const Action a = getAction_(call).action;
+        if (a >= Action::goToEditor1 && a <= Action::goToEditor6) {
+            if (onGoToEditor)
+                onGoToEditor(int(a) - int(Action::goToEditor1) + 1);
+            ran = true;
+        } else if (a == Action::insertEndTag && editor == smMultipleEntriesStyle) {
+            const QString tag = openEndTagBefore(editor->toPlainText(), editor->textCursor().position());
+            if (!tag.isEmpty())
+                editor->insertPlainText(tag);
+            ran = true;
+        }
+    }
+    return ran;
 }
