@@ -34,13 +34,6 @@ int freePort()
     return s.serverPort();
 }
 
-bool portOpen(int port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, quint16(port));
-    return s.waitForConnected(200);
-}
-
 void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -139,8 +132,12 @@ void TestServer::start()
         error_ = QStringLiteral("basexserver could not be started: %1").arg(basex_->errorString());
         return;
     }
+    // The port is never probed: BaseX counts a connection that sends no login as a failed login,
+    // and every later login from this address, the front's too, waits half a second more for
+    // each (up to ten seconds each, one after another). The file is gone only once the port is
+    // open and the password set.
     QDeadlineTimer deadline(60000);
-    while (!portOpen(basexPort_) || QFile::exists(cmdFile)) {
+    while (QFile::exists(cmdFile)) {
         if (basex_->state() != QProcess::Running || deadline.hasExpired()) {
             QFile log(dir_ + QStringLiteral("/basexserver.log"));
             log.open(QIODevice::ReadOnly);
