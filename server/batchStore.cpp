@@ -1,5 +1,6 @@
 #include "batchStore.h"
 #include "basexSession.h"
+#include "literalDatabases.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -139,7 +140,7 @@ bool readStartTag(const QString& t, qsizetype i, Tag* tag)
 }
 
 // The element children of the root element of a well-formed body, found without building a
-// tree: the body was parsed by the query already.
+// tree: the body was parsed already, by the query or by bodyOutline.
 bool scanBody(const QString& t, BodyScan* out, QString* error)
 {
     qsizetype i = 0;
@@ -235,12 +236,6 @@ bool scanBody(const QString& t, BodyScan* out, QString* error)
     }
     *error = QStringLiteral("the root element is not closed");
     return false;
-}
-
-bool validDatabaseName(const QString& db)
-{
-    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_.\\-]+$"));
-    return !db.startsWith(QLatin1Char('.')) && re.match(db).hasMatch();
 }
 
 bool validBatchPath(const QString& path)
@@ -404,7 +399,7 @@ bool storeBatches(BasexSession& session, const QList<BatchStore>& stores, const 
     // everything checked and built before anything is stored
     QList<QByteArray> docs;
     for (const BatchStore& st : stores) {
-        if (!validDatabaseName(st.db) || !validBatchPath(st.path)) {
+        if (!isDatabaseName(st.db) || !validBatchPath(st.path)) {
             *error = QStringLiteral("refused store target %1/%2").arg(st.db, st.path);
             docs.clear();
             break;

@@ -23,12 +23,6 @@ QString sequence(const QStringList& names)
     return QLatin1Char('(') + lits.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-bool isDatabaseName(const QString& v)
-{
-    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_.\\-]+$"));
-    return !v.startsWith(QLatin1Char('.')) && re.match(v).hasMatch();
-}
-
 const QStringList allCompanions{QStringLiteral("hist"), QStringLiteral("lcks"), QStringLiteral("prof"), QStringLiteral("skel")};
 
 // D and its companions (with parts: D_<n> and their profiles too); the same expression serves
@@ -57,6 +51,12 @@ const QRegularExpression& declarationRe()
 }
 
 } // namespace
+
+bool isDatabaseName(const QString& v)
+{
+    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_.\\-]+$"));
+    return !v.startsWith(QLatin1Char('.')) && re.match(v).hasMatch();
+}
 
 bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix)
 {

@@ -16,6 +16,9 @@
 inline constexpr const char* unlistedErrorNs = "urn:varnel:front";
 inline constexpr const char* unlistedErrorLocal = "unlisted";
 
+// Whether a text is a plain database name (letters, digits, "_", ".", "-"; not starting with ".").
+bool isDatabaseName(const QString& v);
+
 // Whether a declaration is a database access function of the module (PREFIX:db-…).
 bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix);
 

@@ -373,6 +373,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     }
     route->prolog = prolog;
     route->databaseAccess = kept;
+    route->storesBatches = storesBatches;
     route->codeDatabases = codeDatabases(prolog, text.prefix);
 }
 

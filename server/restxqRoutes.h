@@ -58,6 +58,7 @@ struct RestxqRoute {
     // request adds them rewritten to name its databases literally (literalDatabases.h), or as
     // they are.
     QStringList databaseAccess;
+    bool storesBatches = false;         // one of them is the front's store function (batchStore.h)
     CodeDatabases codeDatabases;        // what the prolog tells about the databases it reaches
     // Whether the answer may start with a rest:response (false when the route's own prolog shows
     // that it builds none).

@@ -306,8 +306,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     // A route that stores record batches holds its dictionary until the batches are stored.
     QString storeKey;
     std::optional<KeyedLocks::Guard> holdDictionary;
-    if (std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
-                    [](const QString& d) { return d.contains(QLatin1String(batchStoreKeyPlaceholder)); })) {
+    if (route.storesBatches) {
         storeKey = QString::number(QRandomGenerator::system()->generate64(), 36) + QString::number(QRandomGenerator::system()->generate64(), 36);
         // the dictionaries the path names (not its other values: record types, ids)
         QStringList present, bases;
