@@ -1,12 +1,15 @@
 #pragma once
 #include "sessionPool.h"
 
+class DatabasePins;
+
 #include <QString>
 
-// What every request handler shares: the sessions, the administrator account the RESTXQ
+// What every request handler shares: the sessions, the databases kept open, the administrator account the RESTXQ
 // functions run as, the webapp folder and the time limit of one request.
 struct FrontContext {
     SessionPool* pool = nullptr;
+    DatabasePins* pins = nullptr;  // databases kept open between requests (may be null)
     QString adminUser;
     QString adminPassword;
     QString webappDir;

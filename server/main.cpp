@@ -1,5 +1,6 @@
 // varnel-server-front: serves BaseX's REST subset and RESTXQ modules over HTTP on the loopback
 // interface, talking to basexserver through its client protocol.
+#include "databasePins.h"
 #include "frontContext.h"
 #include "httpServer.h"
 #include "restService.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     ctx.requestTimeoutSec = qMax(1, cl.value(timeout).toInt());
     SessionPool pool(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), (ctx.requestTimeoutSec + 15) * 1000);
     ctx.pool = &pool;
+    DatabasePins pins(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), ctx.adminUser, ctx.adminPassword, (ctx.requestTimeoutSec + 15) * 1000);
+    ctx.pins = &pins;
 
     RestxqService restxq(ctx);
     HttpLimits limits;

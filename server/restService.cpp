@@ -1,4 +1,5 @@
 #include "restService.h"
+#include "databasePins.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -482,37 +483,9 @@ bool parsePostDocument(const QByteArray& body, Params* p)
     return true;
 }
 
-} // namespace
-
-HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
+// One REST request on a logged-in session.
+HttpResponse restRequest(PooledSession& s, const HttpRequest& req, const QString& db, const QString& path, const Params& p)
 {
-    QStringList segs = req.path.mid(5).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QString db = segs.isEmpty() ? QString() : segs.takeFirst();
-    const QString path = segs.join(QLatin1Char('/'));
-
-    const QByteArray auth = req.header("authorization");
-    if (!auth.toLower().startsWith("basic "))
-        return unauthorized(QStringLiteral("Basic authentication expected."));
-    const QByteArray decoded = QByteArray::fromBase64(auth.mid(6).trimmed());
-    const int colon = decoded.indexOf(':');
-    if (colon < 0)
-        return unauthorized(QStringLiteral("Basic authentication expected."));
-    const QString user = QString::fromUtf8(decoded.left(colon));
-    const QString password = QString::fromUtf8(decoded.mid(colon + 1));
-    if (user.isEmpty() || user.contains(QChar(0)) || password.contains(QChar(0)))
-        return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
-
-    const Params p = classify(req);
-    if (!p.error.isEmpty())
-        return HttpResponse::text(400, p.error + QLatin1Char('\n'));
-
-    PooledSession s(*ctx.pool, user, password);
-    if (!s) {
-        if (s.loginResult() == BasexSession::LoginResult::Denied)
-            return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
-        return HttpResponse::text(503, s.error() + QLatin1Char('\n'));
-    }
-
     const QByteArray m = req.method;
     if (m == "GET" || m == "HEAD") {
         if (p.operation == QLatin1String("run"))
@@ -549,4 +522,44 @@ HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
         return del(s, db, path);
     }
     return HttpResponse::text(501, QStringLiteral("Method not supported: %1.\n").arg(QString::fromLatin1(m)));
+}
+
+} // namespace
+
+HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
+{
+    QStringList segs = req.path.mid(5).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString db = segs.isEmpty() ? QString() : segs.takeFirst();
+    const QString path = segs.join(QLatin1Char('/'));
+
+    const QByteArray auth = req.header("authorization");
+    if (!auth.toLower().startsWith("basic "))
+        return unauthorized(QStringLiteral("Basic authentication expected."));
+    const QByteArray decoded = QByteArray::fromBase64(auth.mid(6).trimmed());
+    const int colon = decoded.indexOf(':');
+    if (colon < 0)
+        return unauthorized(QStringLiteral("Basic authentication expected."));
+    const QString user = QString::fromUtf8(decoded.left(colon));
+    const QString password = QString::fromUtf8(decoded.mid(colon + 1));
+    if (user.isEmpty() || user.contains(QChar(0)) || password.contains(QChar(0)))
+        return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
+
+    const Params p = classify(req);
+    if (!p.error.isEmpty())
+        return HttpResponse::text(400, p.error + QLatin1Char('\n'));
+
+    PooledSession s(*ctx.pool, user, password);
+    if (!s) {
+        if (s.loginResult() == BasexSession::LoginResult::Denied)
+            return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
+        return HttpResponse::text(503, s.error() + QLatin1Char('\n'));
+    }
+    HttpResponse r = restRequest(s, req, db, path, p);
+    // BaseX refused to drop, replace or rebuild a database because the front keeps it open
+    // (databasePins.h): once more with nothing kept open
+    if (ctx.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
+        DatabasePins::Hold closed(ctx.pins, QStringList());
+        r = restRequest(s, req, db, path, p);
+    }
+    return r;
 }

@@ -1,5 +1,6 @@
 #include "restxqService.h"
 #include "batchStore.h"
+#include "databasePins.h"
 #include "xmlBodyCheck.h"
 
 #include "httpServer.h"
@@ -44,6 +45,16 @@ QString stringLiteral(const QString& v)
             out += c;
     }
     out += QLatin1Char('\'');
+    return out;
+}
+
+// The names that exist, in the order given.
+QStringList existing(const QStringList& names, const QStringList& present)
+{
+    QStringList out;
+    for (const QString& n : names)
+        if (present.contains(n))
+            out << n;
     return out;
 }
 
@@ -286,6 +297,14 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
             r = call(*route, values, req, s, Databases::Relisted, &unlisted);
         if (unlisted)
             r = call(*route, values, req, s, Databases::AsWritten, &unlisted);
+        // BaseX refused to rebuild a database because another session has it open (the route's
+        // code did so through evaluated text): once more with nothing kept open
+        if (ctx_.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
+            DatabasePins::Hold closed(ctx_.pins, QStringList());
+            r = call(*route, values, req, s, Databases::Listed, &unlisted);
+            if (unlisted)
+                r = call(*route, values, req, s, Databases::AsWritten, &unlisted);
+        }
         return r;
     }
     if (ambiguous)
@@ -422,6 +441,8 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     QString access;
     QStringList present;
     QDateTime stamp;
+    // the databases this request may rebuild are closed and not opened again until it ends
+    std::optional<DatabasePins::Hold> keptOpen;
     const bool literal = !route.databaseAccess.isEmpty() && databases != Databases::AsWritten
         && databaseFolder_.names(&present, databases == Databases::Relisted, &stamp);
     if (literal) {
@@ -434,6 +455,10 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         scope.codeNames = code.constant ? code.constantNames : code.names;
         scope.companions = code.companions;
         const QStringList names = requestDatabases(pathValues, present, scope);
+        if (route.rebuildsDatabases)
+            keptOpen.emplace(ctx_.pins, requestBases(pathValues, present));
+        else if (ctx_.pins)
+            ctx_.pins->keepOpen(existing(names, present));
         for (const QString& d : route.databaseAccess)
             access += literalDeclaration(withStoreKey(d, storeKey, outline), names) + QLatin1Char('\n');
         // a route that reaches no dictionary has none to watch for new databases
@@ -443,6 +468,8 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
                        .arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal), callExpr);
     } else {
+        if (route.rebuildsDatabases)
+            keptOpen.emplace(ctx_.pins, QStringList());
         for (const QString& d : route.databaseAccess)
             access += withStoreKey(d, storeKey, outline) + QLatin1Char('\n');
     }
