@@ -1,5 +1,6 @@
 #include "databasePins.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -60,12 +61,13 @@ void DatabasePins::keepOpen(const QStringList& names)
                 continue;  // another request opens it
             if (it->second.session->stillConnected()) {
                 it->second.used = ++clock_;
+                it->second.usedAtMs = clock();
                 continue;
             }
             pins_.erase(it);  // the database server went away meanwhile
         }
         // Opened outside the lock: OPEN waits while another request writes to the database.
-        pins_[name] = Pin{nullptr, ++clock_};
+        pins_[name] = Pin{nullptr, ++clock_, clock()};
         std::unique_ptr<BasexSession> spare;
         if (!spare_.empty()) {
             spare = std::move(spare_.back());
@@ -158,6 +160,34 @@ QStringList DatabasePins::openNames() const
             out << name;
     out.sort();
     return out;
+}
+
+qint64 DatabasePins::clock()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+void DatabasePins::closeIdle(qint64 idleMs)
+{
+    std::vector<std::unique_ptr<BasexSession>> closing;
+    QMutexLocker lock(&mutex_);
+    const qint64 now = clock();
+    for (auto it = pins_.begin(); it != pins_.end();) {
+        if (it->second.session && now - it->second.usedAtMs > idleMs) {
+            closing.push_back(std::move(it->second.session));
+            it = pins_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    lock.unlock();
+    for (auto& s : closing)
+        closeAndKeep(std::move(s));
 }
 
 void DatabasePins::clear()

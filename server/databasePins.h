@@ -49,14 +49,19 @@ public:
 
     // The databases kept open now, sorted.
     QStringList openNames() const;
+    // Closes the databases no request has used for idleMs: tools outside the front (a BaseX
+    // client) can then drop or rebuild them.
+    void closeIdle(qint64 idleMs);
     // Closes every database kept open (the database server went away or the front stops).
     void clear();
 
 private:
     struct Pin {
         std::unique_ptr<BasexSession> session;  // null while it is being opened
-        quint64 used = 0;
+        quint64 used = 0;      // for the least recently used
+        qint64 usedAtMs = 0;   // on clock()
     };
+    static qint64 clock();
     bool heldBack(const QString& name) const;
     void closeAndKeep(std::unique_ptr<BasexSession> s);
     std::unique_ptr<BasexSession> sessionFor(std::unique_ptr<BasexSession> spare);

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QThread>
 #include <QFile>
 #include <QHostAddress>
@@ -80,6 +82,13 @@ int main(int argc, char** argv)
     ctx.pool = &pool;
     DatabasePins pins(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), ctx.adminUser, ctx.adminPassword, (ctx.requestTimeoutSec + 15) * 1000);
     ctx.pins = &pins;
+    // databases unused for two minutes are closed, so that BaseX's own tools may drop them again
+    QTimer idlePins;
+    QObject::connect(&idlePins, &QTimer::timeout, [&pins] {
+        // off the thread that accepts connections: a CLOSE waits while the database is written
+        QThreadPool::globalInstance()->start([&pins] { pins.closeIdle(120000); });
+    });
+    idlePins.start(15000);
 
     RestxqService restxq(ctx);
     HttpLimits limits;
@@ -131,5 +140,8 @@ int main(int argc, char** argv)
         std::signal(SIGINT, onSignal);
     }
     std::signal(SIGPIPE, SIG_IGN);
-    return app.exec();
+    const int rc = app.exec();
+    idlePins.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    return rc;
 }

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <optional>
+
 namespace {
 
 const QSet<QString>& serializationParams()
@@ -554,10 +556,16 @@ HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
             return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
         return HttpResponse::text(503, s.error() + QLatin1Char('\n'));
     }
+    // Writes may drop, replace or rebuild databases, which BaseX refuses while another session
+    // has them open: what the front keeps open (databasePins.h) is closed first.
+    const bool reads = (req.method == "GET" || req.method == "HEAD") && p.operation != QLatin1String("command");
+    std::optional<DatabasePins::Hold> closedForWrite;
+    if (!reads && ctx.pins)
+        closedForWrite.emplace(ctx.pins, (req.method == "PUT" || req.method == "DELETE") ? QStringList{db} : QStringList());
     HttpResponse r = restRequest(s, req, db, path, p);
-    // BaseX refused to drop, replace or rebuild a database because the front keeps it open
-    // (databasePins.h): once more with nothing kept open
-    if (ctx.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
+    // a query that reads as a rule, but this one dropped or rebuilt a database the front keeps
+    // open: once more with nothing kept open
+    if (reads && ctx.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
         DatabasePins::Hold closed(ctx.pins, QStringList());
         r = restRequest(s, req, db, path, p);
     }

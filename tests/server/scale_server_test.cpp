@@ -335,4 +335,50 @@ TEST_F(ScaleTest, RequestsOfOneDictionaryDoNotWaitForWritesToAnother)
     EXPECT_EQ(srv.request("GET", "/vrn/held/entry/h1", {}, edAutho).status, 200);
 }
 
+// The front keeps the databases of recent requests open, which BaseX takes as "opened by another
+// process" when asked to rebuild, drop or replace them: every way of doing so through the front
+// still works.
+TEST_F(ScaleTest, DatabasesKeptOpenCanStillBeRebuiltDroppedAndReplaced)
+{
+    makeDict("kept", 3);
+    ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/kept/entry", batch("k", 0, 5, "k")).status, 200);
+    // seen through a GET query, which closes nothing
+    auto keptOpen = [&] {
+        const auto r = srv.request("GET", "/rest?query=" + TestServer::encode(
+                                              "string-join(sort(distinct-values(admin:sessions()/@database[starts-with(., 'kept')])), ' ')"),
+                                   {}, {}, srv.adminUser(), srv.adminPassword());
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        return r.text().trimmed();
+    };
+    auto read = [&](const QString& id) { return srv.request("GET", "/vrn/kept/entry/" + id, {}, edAutho).status; };
+    ASSERT_EQ(read("k4"), 200);
+    EXPECT_EQ(keptOpen(), "kept_1 kept_2 kept__prof");
+
+    // optimizing with all (ends a load, and a load that fills a part)
+    auto r = asAdmin("POST", "/vrn_optimize/kept");
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(read("k0"), 200);
+    r = asAdmin("POST", "/vrn_bulk_load/kept/entry", batch("k", 5, 9, "k"));
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(read("k8"), 200);
+    EXPECT_EQ(keptOpen(), "kept_1 kept_2 kept_3 kept__prof");
+
+    // replacing and dropping through REST: a document, a command, and a query sent with GET
+    r = srv.request("PUT", "/rest/kept_3", "<records n='0'/>", {{"Content-Type", "application/xml"}}, srv.adminUser(), srv.adminPassword());
+    EXPECT_EQ(r.status, 201) << r.text().toStdString();
+    EXPECT_EQ(read("k8"), 404);
+    EXPECT_EQ(read("k0"), 200);
+    r = srv.request("DELETE", "/rest/kept_3", {}, {}, srv.adminUser(), srv.adminPassword());
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(read("k4"), 200);
+    r = srv.request("GET", "/rest?command=" + TestServer::encode("DROP DB kept_2"), {}, {}, srv.adminUser(), srv.adminPassword());
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(read("k4"), 404);
+    EXPECT_EQ(read("k0"), 200);
+    r = srv.request("GET", "/rest?query=" + TestServer::encode("db:drop('kept_1')"), {}, {}, srv.adminUser(), srv.adminPassword());
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(read("k0"), 404);
+    EXPECT_EQ(keptOpen(), "kept__prof");
+}
+
 } // namespace
