@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -199,9 +200,10 @@ void DatabasePins::clear()
     spare_.clear();
 }
 
-bool refusedAsOpenElsewhere(const QByteArray& message)
+bool mayRebuildDatabases(const QString& code, bool countCreate)
 {
-    // "… is currently opened by another process." (commands, db:optimize) and "… cannot be
-    // updated, it is opened by another process." (db:drop, db:create, db:alter)
-    return message.contains("opened by another process");
+    static const QRegularExpression rebuilds(QStringLiteral(
+        "\\b(db:(optimize|drop|alter|restore|copy)|xquery:(eval|eval-update|update|invoke)|function-lookup|load-xquery-module)\\s*\\("));
+    static const QRegularExpression creates(QStringLiteral("\\bdb:create\\s*\\("));
+    return rebuilds.match(code).hasMatch() || (countCreate && creates.match(code).hasMatch());
 }

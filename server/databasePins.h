@@ -80,5 +80,8 @@ private:
     quint64 clock_ = 0;
 };
 
-// Whether a message of BaseX tells that it refused work on a database another session has open.
-bool refusedAsOpenElsewhere(const QByteArray& message);
+// Whether XQuery code may rebuild (optimize with all), drop, rename or restore a database: it names
+// such a function, or runs code it does not show (evaluated text, looked-up functions). With
+// countCreate, db:create counts too (it replaces an existing database); code that creates a
+// database only where none exists, as the server module does, leaves it out.
+bool mayRebuildDatabases(const QString& code, bool countCreate);

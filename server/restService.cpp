@@ -557,17 +557,13 @@ HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
         return HttpResponse::text(503, s.error() + QLatin1Char('\n'));
     }
     // Writes may drop, replace or rebuild databases, which BaseX refuses while another session
-    // has them open: what the front keeps open (databasePins.h) is closed first.
-    const bool reads = (req.method == "GET" || req.method == "HEAD") && p.operation != QLatin1String("command");
+    // has them open: what the front keeps open (databasePins.h) is closed first. BaseX may have
+    // applied part of a refused query's updates, so this is decided before, not tried after.
+    const bool reads = (req.method == "GET" || req.method == "HEAD")
+        && (p.operation.isEmpty() || (p.operation == QLatin1String("query") && !mayRebuildDatabases(p.operand, true)));
     std::optional<DatabasePins::Hold> closedForWrite;
     if (!reads && ctx.pins)
         closedForWrite.emplace(ctx.pins, (req.method == "PUT" || req.method == "DELETE") ? QStringList{db} : QStringList());
     HttpResponse r = restRequest(s, req, db, path, p);
-    // a query that reads as a rule, but this one dropped or rebuilt a database the front keeps
-    // open: once more with nothing kept open
-    if (reads && ctx.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
-        DatabasePins::Hold closed(ctx.pins, QStringList());
-        r = restRequest(s, req, db, path, p);
-    }
     return r;
 }

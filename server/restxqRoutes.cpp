@@ -1,5 +1,6 @@
 #include "restxqRoutes.h"
 #include "batchStore.h"
+#include "databasePins.h"
 #include "literalDatabases.h"
 #include "xqueryModuleText.h"
 
@@ -377,19 +378,6 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     route->codeDatabases = codeDatabases(prolog, text.prefix);
 }
 
-// Whether code may rebuild, drop, rename or restore a database (databasePins.h); a route whose
-// prolog could not be cut may. Evaluated text is not counted: should it do so, the request is
-// run again with nothing kept open (RestxqService::route).
-static bool mayRebuildDatabases(const QString& prolog, const QStringList& databaseAccess)
-{
-    static const QRegularExpression rebuilds(QStringLiteral("\\bdb:(optimize|drop|alter|restore|copy)\\s*\\("));
-    if (prolog.isEmpty())
-        return true;
-    if (rebuilds.match(prolog).hasMatch())
-        return true;
-    return std::any_of(databaseAccess.begin(), databaseAccess.end(), [](const QString& d) { return rebuilds.match(d).hasMatch(); });
-}
-
 // Whether code may return a rest:response: it names one, calls the web module (web:redirect builds
 // one) or runs code it does not show (evaluated text, looked-up functions).
 static bool mayAnswerWithResponse(const QString& prolog)
@@ -422,7 +410,9 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSe
         }
         own->mayRespond = mayAnswerWithResponse(own->prolog);
         keepDatabaseAccessApart(session, text, own.get());
-        own->rebuildsDatabases = mayRebuildDatabases(own->prolog, own->databaseAccess);
+        // only updating functions change databases; one whose prolog could not be cut may do anything
+        own->rebuildsDatabases = own->updating
+            && (own->prolog.isEmpty() || mayRebuildDatabases(own->prolog + own->databaseAccess.join(QLatin1Char('\n')), false));
         out << own;
     }
     return out;

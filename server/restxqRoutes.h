@@ -61,7 +61,7 @@ struct RestxqRoute {
     bool storesBatches = false;         // one of them is the front's store function (batchStore.h)
     // The code may optimize with all, drop, rename or restore a database: BaseX refuses that while
     // another session has the database open, so the front closes what it keeps open first
-    // (databasePins.h). True when the prolog could not be cut.
+    // (databasePins.h).
     bool rebuildsDatabases = true;
     CodeDatabases codeDatabases;        // what the prolog tells about the databases it reaches
     // Whether the answer may start with a rest:response (false when the route's own prolog shows

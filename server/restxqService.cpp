@@ -297,14 +297,6 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
             r = call(*route, values, req, s, Databases::Relisted, &unlisted);
         if (unlisted)
             r = call(*route, values, req, s, Databases::AsWritten, &unlisted);
-        // BaseX refused to rebuild a database because another session has it open (the route's
-        // code did so through evaluated text): once more with nothing kept open
-        if (ctx_.pins && r.status >= 400 && refusedAsOpenElsewhere(r.body)) {
-            DatabasePins::Hold closed(ctx_.pins, QStringList());
-            r = call(*route, values, req, s, Databases::Listed, &unlisted);
-            if (unlisted)
-                r = call(*route, values, req, s, Databases::AsWritten, &unlisted);
-        }
         return r;
     }
     if (ambiguous)
