@@ -28,17 +28,6 @@ bool DatabasePins::heldBack(const QString& name) const
     return false;
 }
 
-// Closes the database of an open session and keeps the session spare. Called without the lock:
-// CLOSE waits while another request writes to the database.
-void DatabasePins::closeAndKeep(std::unique_ptr<BasexSession> s)
-{
-    if (!s || !s->command(QStringLiteral("CLOSE")))
-        return;
-    QMutexLocker lock(&mutex_);
-    if (spare_.size() < maxSpare)
-        spare_.push_back(std::move(s));
-}
-
 std::unique_ptr<BasexSession> DatabasePins::sessionFor(std::unique_ptr<BasexSession> spare)
 {
     if (spare && spare->stillConnected())
@@ -49,17 +38,45 @@ std::unique_ptr<BasexSession> DatabasePins::sessionFor(std::unique_ptr<BasexSess
     return s;
 }
 
+// Closes the databases of these pins (state Closing, sessions taken out) without the lock, since
+// CLOSE waits while another request writes to the database, and then removes the pins. Until
+// then a Hold on them waits: BaseX counts the database as open until CLOSE has answered.
+void DatabasePins::closeTaken(QMutexLocker<QMutex>& lock, std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken)
+{
+    if (taken.empty())
+        return;
+    lock.unlock();
+    for (auto& [name, s] : taken)
+        if (s && !s->command(QStringLiteral("CLOSE")))
+            s.reset();
+    lock.relock();
+    for (auto& [name, s] : taken) {
+        const auto it = pins_.find(name);
+        if (it != pins_.end() && it->second.state == Pin::Closing)
+            pins_.erase(it);
+        if (s && spare_.size() < maxSpare)
+            spare_.push_back(std::move(s));
+    }
+    changed_.wakeAll();
+}
+
+// Takes the session out of an open pin, marking it Closing.
+std::pair<QString, std::unique_ptr<BasexSession>> DatabasePins::take(std::map<QString, Pin>::iterator it)
+{
+    it->second.state = Pin::Closing;
+    return {it->first, std::move(it->second.session)};
+}
+
 void DatabasePins::keepOpen(const QStringList& names)
 {
-    std::vector<std::unique_ptr<BasexSession>> closing;
     QMutexLocker lock(&mutex_);
     for (const QString& name : names) {
         if (heldBack(name))
             continue;
         auto it = pins_.find(name);
         if (it != pins_.end()) {
-            if (!it->second.session)
-                continue;  // another request opens it
+            if (it->second.state != Pin::Open)
+                continue;  // another request opens or closes it
             if (it->second.session->stillConnected()) {
                 it->second.used = ++clock_;
                 it->second.usedAtMs = clock();
@@ -67,8 +84,8 @@ void DatabasePins::keepOpen(const QStringList& names)
             }
             pins_.erase(it);  // the database server went away meanwhile
         }
-        // Opened outside the lock: OPEN waits while another request writes to the database.
-        pins_[name] = Pin{nullptr, ++clock_, clock()};
+        // Opened without the lock: OPEN waits while another request writes to the database.
+        pins_[name] = Pin{Pin::Opening, nullptr, ++clock_, clock()};
         std::unique_ptr<BasexSession> spare;
         if (!spare_.empty()) {
             spare = std::move(spare_.back());
@@ -78,33 +95,34 @@ void DatabasePins::keepOpen(const QStringList& names)
         std::unique_ptr<BasexSession> s = sessionFor(std::move(spare));
         const bool ok = s && s->command(QStringLiteral("OPEN ") + name);
         lock.relock();
-        opened_.wakeAll();
         it = pins_.find(name);
-        if (!ok || it == pins_.end() || heldBack(name)) {
-            // not opened, or held back meanwhile (the holder waits for this)
-            if (it != pins_.end() && !it->second.session)
-                pins_.erase(it);
-            if (s && !ok && !s->broken() && spare_.size() < maxSpare)
+        if (!ok) {
+            pins_.erase(it);
+            if (s && !s->broken() && spare_.size() < maxSpare)
                 spare_.push_back(std::move(s));
-            else if (ok)
-                closing.push_back(std::move(s));
+            changed_.wakeAll();
             continue;
         }
         it->second.session = std::move(s);
-        while (pins_.size() > size_t(limit_)) {
-            auto oldest = pins_.end();
-            for (auto p = pins_.begin(); p != pins_.end(); ++p)
-                if (p->second.session && (oldest == pins_.end() || p->second.used < oldest->second.used))
-                    oldest = p;
-            if (oldest == pins_.end())
-                break;
-            closing.push_back(std::move(oldest->second.session));
-            pins_.erase(oldest);
+        it->second.state = Pin::Open;
+        std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken;
+        if (heldBack(name)) {
+            // held back while it was opened: the holder waits for this close
+            taken.push_back(take(it));
+        } else {
+            while (pins_.size() > size_t(limit_)) {
+                auto oldest = pins_.end();
+                for (auto p = pins_.begin(); p != pins_.end(); ++p)
+                    if (p->second.state == Pin::Open && (oldest == pins_.end() || p->second.used < oldest->second.used))
+                        oldest = p;
+                if (oldest == pins_.end())
+                    break;
+                taken.push_back(take(oldest));
+            }
         }
+        changed_.wakeAll();
+        closeTaken(lock, std::move(taken));
     }
-    lock.unlock();
-    for (auto& s : closing)
-        closeAndKeep(std::move(s));
 }
 
 DatabasePins::Hold::Hold(DatabasePins* pins, QStringList bases) : pins_(pins), bases_(std::move(bases))
@@ -118,26 +136,19 @@ DatabasePins::Hold::Hold(DatabasePins* pins, QStringList bases) : pins_(pins), b
         ++pins_->holdAll_;
     for (const QString& b : bases_)
         ++pins_->heldBases_[b];
-    // A database being opened right now is closed again by its opener once it sees the hold.
-    auto opening = [&] {
+    // Pins of these databases being opened or closed by others are waited for, so that each of
+    // them is closed once this returns.
+    auto inMotion = [&] {
         return std::any_of(pins_->pins_.cbegin(), pins_->pins_.cend(),
-                           [&](const auto& p) { return !p.second.session && pins_->heldBack(p.first); });
+                           [&](const auto& p) { return p.second.state != Pin::Open && pins_->heldBack(p.first); });
     };
-    while (opening())
-        pins_->opened_.wait(&pins_->mutex_);
-    std::vector<std::unique_ptr<BasexSession>> closing;
-    for (auto it = pins_->pins_.begin(); it != pins_->pins_.end();) {
-        if (it->second.session && pins_->heldBack(it->first)) {
-            closing.push_back(std::move(it->second.session));
-            it = pins_->pins_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    lock.unlock();
-    // closed before the holder goes on: BaseX counts a session's open database until it is closed
-    for (auto& s : closing)
-        pins_->closeAndKeep(std::move(s));
+    while (inMotion())
+        pins_->changed_.wait(&pins_->mutex_);
+    std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken;
+    for (auto it = pins_->pins_.begin(); it != pins_->pins_.end(); ++it)
+        if (pins_->heldBack(it->first))
+            taken.push_back(pins_->take(it));
+    pins_->closeTaken(lock, std::move(taken));
 }
 
 DatabasePins::Hold::~Hold()
@@ -157,9 +168,8 @@ QStringList DatabasePins::openNames() const
     QMutexLocker lock(&mutex_);
     QStringList out;
     for (const auto& [name, pin] : pins_)
-        if (pin.session)
+        if (pin.state == Pin::Open)
             out << name;
-    out.sort();
     return out;
 }
 
@@ -175,27 +185,20 @@ qint64 DatabasePins::clock()
 
 void DatabasePins::closeIdle(qint64 idleMs)
 {
-    std::vector<std::unique_ptr<BasexSession>> closing;
     QMutexLocker lock(&mutex_);
     const qint64 now = clock();
-    for (auto it = pins_.begin(); it != pins_.end();) {
-        if (it->second.session && now - it->second.usedAtMs > idleMs) {
-            closing.push_back(std::move(it->second.session));
-            it = pins_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    lock.unlock();
-    for (auto& s : closing)
-        closeAndKeep(std::move(s));
+    std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken;
+    for (auto it = pins_.begin(); it != pins_.end(); ++it)
+        if (it->second.state == Pin::Open && now - it->second.usedAtMs > idleMs)
+            taken.push_back(take(it));
+    closeTaken(lock, std::move(taken));
 }
 
 void DatabasePins::clear()
 {
     QMutexLocker lock(&mutex_);
-    while (std::any_of(pins_.cbegin(), pins_.cend(), [](const auto& p) { return !p.second.session; }))
-        opened_.wait(&mutex_);
+    while (std::any_of(pins_.cbegin(), pins_.cend(), [](const auto& p) { return p.second.state != Pin::Open; }))
+        changed_.wait(&mutex_);
     pins_.clear();
     spare_.clear();
 }

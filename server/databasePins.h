@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 #include <QWaitCondition>
 
@@ -57,13 +58,15 @@ public:
 
 private:
     struct Pin {
-        std::unique_ptr<BasexSession> session;  // null while it is being opened
+        enum State { Opening, Open, Closing } state = Opening;
+        std::unique_ptr<BasexSession> session;  // set while Open
         quint64 used = 0;      // for the least recently used
         qint64 usedAtMs = 0;   // on clock()
     };
     static qint64 clock();
     bool heldBack(const QString& name) const;
-    void closeAndKeep(std::unique_ptr<BasexSession> s);
+    std::pair<QString, std::unique_ptr<BasexSession>> take(std::map<QString, Pin>::iterator it);
+    void closeTaken(QMutexLocker<QMutex>& lock, std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken);
     std::unique_ptr<BasexSession> sessionFor(std::unique_ptr<BasexSession> spare);
 
     const QString host_;
@@ -72,7 +75,7 @@ private:
     const int timeoutMs_;
     const int limit_;
     mutable QMutex mutex_;
-    QWaitCondition opened_;
+    QWaitCondition changed_;  // a pin was opened, closed or dropped
     std::map<QString, Pin> pins_;
     std::vector<std::unique_ptr<BasexSession>> spare_;  // logged in, nothing open
     QHash<QString, int> heldBases_;
@@ -81,7 +84,8 @@ private:
 };
 
 // Whether XQuery code may rebuild (optimize with all), drop, rename or restore a database: it names
-// such a function, or runs code it does not show (evaluated text, looked-up functions). With
+// such a function (db:optimize unless its second argument is false() or missing), or runs code it
+// does not show (evaluated text, looked-up functions). With
 // countCreate, db:create counts too (it replaces an existing database); code that creates a
 // database only where none exists, as the server module does, leaves it out.
 bool mayRebuildDatabases(const QString& code, bool countCreate);

@@ -39,6 +39,8 @@ declare variable $vrn:DISPLAY-TIMEOUT := 10;
 declare variable $vrn:DB-OPTIONS := map {
   'updindex': true(), 'textindex': true(), 'attrindex': true(), 'ftindex': true(), 'chop': false()
 };
+(: The indexes an entry database keeps, as vrn:db-index takes them. :)
+declare variable $vrn:INDEX-OPTIONS := map { 'textindex': true(), 'attrindex': true(), 'ftindex': true() };
 declare variable $vrn:COMPANIONS := ('__prof', '__hist', '__lcks', '__skel');
 declare variable $vrn:RECORD-TYPES := ('entry', 'entryFree', 'cit');
 
@@ -105,6 +107,9 @@ declare %updating function vrn:db-store-batch($db as xs:string, $recs as element
   return if (exists($options)) then db:create($db, $doc, $path, $options) else db:add($db, $doc, $path, map { 'chop': false() })
 };
 declare %updating function vrn:db-optimize($db as xs:string, $options as map(*)) { db:optimize($db, true(), $options) };
+(: Builds the indexes a database lacks without rebuilding it (optimize without "all"): BaseX does
+   that while other sessions have the database open, and its incremental updates stay as they are. :)
+declare %updating function vrn:db-index($db as xs:string, $options as map(*)) { db:optimize($db, false(), $options) };
 
 (: ------------------------------------------------------------------------------------------ :)
 (: Names                                                                                       :)
@@ -1099,8 +1104,9 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
   let $taken := map:merge(
     for $db in $parts return vrn:taken-ids($db, $first) ! map:entry(., true()))
   (: parts the load has filled get all their indexes now, so that they can be queried through
-     them while the load goes on :)
-  let $filled := $parts[position() < last()][not(vrn:indexed(.))]
+     them while the load goes on (built in place; a part without incremental updates, not made
+     by a load, waits for vrn_optimize) :)
+  let $filled := $parts[position() < last()][not(vrn:indexed(.))][vrn:db-property(., 'updindex')]
   let $new := $with-id[let $id := string(@xml:id) return not(map:contains($taken, $id)) and $first($id) is .]
   let $skipped := count($all) - count($new)
   return
@@ -1109,7 +1115,7 @@ function vrn:bulk-load($dict as xs:string, $type as xs:string, $body as item()*,
     else if (local-name($root) != 'entries') then vrn:fail(400, 'body must be an entries element')
     else (
       vrn:add-records($d, $new, $vrn:LOAD-OPTIONS),
-      for $p in $filled return vrn:db-optimize($p, map:remove($vrn:DB-OPTIONS, 'chop')),
+      for $p in $filled return vrn:db-index($p, $vrn:INDEX-OPTIONS),
       update:output(vrn:text(200, 'loaded ' || count($new) || ' ' || $type || ' records into ' || $d ||
         (if ($skipped > 0) then '; skipped ' || $skipped || ' (wrong type, no xml:id or id taken)' else '')))
     )
@@ -1141,7 +1147,9 @@ function vrn:optimize($dict as xs:string, $authorization as xs:string*) {
   let $parts := vrn:parts(vrn:check-name($dict))
   let $stale := $parts[not(vrn:indexed(.))]
   return (
-    for $p in $stale return vrn:db-optimize($p, map:remove($vrn:DB-OPTIONS, 'chop')),
+    for $p in $stale return
+      if (vrn:db-property($p, 'updindex')) then vrn:db-index($p, $vrn:INDEX-OPTIONS)
+      else vrn:db-optimize($p, map:remove($vrn:DB-OPTIONS, 'chop')),
     update:output(vrn:text(200, 'optimized: ' || string-join($stale, ', ')))
   )
 };
