@@ -206,7 +206,17 @@ void DatabasePins::clear()
 bool mayRebuildDatabases(const QString& code, bool countCreate)
 {
     static const QRegularExpression rebuilds(QStringLiteral(
-        "\\b(db:(optimize|drop|alter|restore|copy)|xquery:(eval|eval-update|update|invoke)|function-lookup|load-xquery-module)\\s*\\("));
+        "\\b(db:(drop|alter|restore|copy)|xquery:(eval|eval-update|update|invoke)|function-lookup|load-xquery-module)\\s*\\("));
     static const QRegularExpression creates(QStringLiteral("\\bdb:create\\s*\\("));
-    return rebuilds.match(code).hasMatch() || (countCreate && creates.match(code).hasMatch());
+    // db:optimize rebuilds the database unless it is called without "all" or with false()
+    static const QRegularExpression optimize(QStringLiteral("\\bdb:optimize\\s*\\("));
+    static const QRegularExpression inPlace(
+        QStringLiteral("\\bdb:optimize\\s*\\(\\s*(?:\\$[\\w.\\-]+|'[^']*')\\s*(?:\\)|,\\s*false\\s*\\(\\s*\\))"));
+    auto count = [&](const QRegularExpression& re) {
+        int n = 0;
+        for (auto it = re.globalMatch(code); it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    return rebuilds.match(code).hasMatch() || (countCreate && creates.match(code).hasMatch()) || count(optimize) > count(inPlace);
 }
