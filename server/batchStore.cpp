@@ -253,6 +253,12 @@ bool isBatchStoreDeclaration(const QString& declarationText, const QString& modu
     return m.hasMatch() && m.captured(1) == modulePrefix;
 }
 
+namespace {
+// Around the module's own body in the front's store function.
+constexpr const char* moduleBodyStart = "(: module's body :)";
+constexpr const char* moduleBodyEnd = "(: end of module's body :)";
+}
+
 QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& key)
 {
     const auto m = storeDeclarationRe().match(moduleDeclaration);
@@ -275,10 +281,24 @@ QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& k
         "      update:output(Q{%1}batch-store(%5, $db, %3, exists(%4), %2, $Q{%1}positions))\n"
         "    )\n"
         "    else if (%7) then error(QName('%1', 'vf:outline'), 'the records to store are not elements of the request body')\n"
-        "    else (%6)\n")
+        "    else (%8%6%9)\n")
                              .arg(frontNs, recs, path, options, QStringLiteral("'%1'").arg(key), m.captured(3),
-                                  QLatin1String(batchStoreOutlinePlaceholder));
+                                  QLatin1String(batchStoreOutlinePlaceholder), QLatin1String(moduleBodyStart), QLatin1String(moduleBodyEnd));
     return m.captured(1) + QLatin1Char('{') + body + QStringLiteral("};");
+}
+
+QString batchStoreForRequest(const QString& declaration, const QString& key, bool outline)
+{
+    QString out = declaration;
+    out.replace(QLatin1String(batchStoreKeyPlaceholder), key)
+        .replace(QLatin1String(batchStoreOutlinePlaceholder), outline ? QStringLiteral("true()") : QStringLiteral("false()"));
+    // With an outline the module's own body never runs (the branch before it stops the query):
+    // left out, it is neither parsed nor compiled once for each database of the request.
+    const qsizetype from = out.indexOf(QLatin1String(moduleBodyStart));
+    const qsizetype to = out.indexOf(QLatin1String(moduleBodyEnd));
+    if (outline && from >= 0 && to > from)
+        out.remove(from, to + qsizetype(qstrlen(moduleBodyEnd)) - from);
+    return out;
 }
 
 QString batchStoreHelperDeclarations()

@@ -36,6 +36,10 @@ inline constexpr const char* batchStoreOutlinePlaceholder = "vf-batch-store-outl
 // when it has another form. key: a secret of the request that marks its store requests.
 QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& key);
 
+// The front's store function (as batchStoreDeclaration made it with batchStoreKeyPlaceholder) for
+// one request: its key, and whether the query reads the body's outline.
+QString batchStoreForRequest(const QString& declaration, const QString& key, bool outline);
+
 // The functions the front's version of the store function calls, for the route's prolog.
 QString batchStoreHelperDeclarations();
 

@@ -613,9 +613,7 @@ QString RestxqService::withStoreKey(const QString& declaration, const QString& k
 {
     if (key.isEmpty())
         return declaration;
-    return QString(declaration)
-        .replace(QLatin1String(batchStoreKeyPlaceholder), key)
-        .replace(QLatin1String(batchStoreOutlinePlaceholder), outline ? QStringLiteral("true()") : QStringLiteral("false()"));
+    return batchStoreForRequest(declaration, key, outline);
 }
 
 void RestxqService::stopJob(const QString& token)

@@ -126,13 +126,19 @@ TEST(BatchStore, TheModulesStoreFunctionIsReplaced)
         "$options as map(*)?) {\n  ORIGINAL($db, $recs)\n};");
     EXPECT_TRUE(isBatchStoreDeclaration(decl, QStringLiteral("vrn")));
     EXPECT_FALSE(isBatchStoreDeclaration(decl, QStringLiteral("other")));
-    const QString own = batchStoreDeclaration(decl, QStringLiteral("secret"));
+    const QString own = batchStoreDeclaration(decl, QLatin1String(batchStoreKeyPlaceholder));
     EXPECT_TRUE(own.startsWith(decl.left(decl.indexOf('{')))) << own.toStdString();
-    EXPECT_TRUE(own.contains("batch-store('secret', "));
-    EXPECT_TRUE(own.contains(QRegularExpression("else \\(\\s*ORIGINAL\\(\\$db, \\$recs\\)\\s*\\)")));  // what it does not store itself
+    EXPECT_TRUE(own.contains(QStringLiteral("batch-store('%1', ").arg(batchStoreKeyPlaceholder)));
+    EXPECT_TRUE(own.contains(QRegularExpression("else \\((\\(:[^:]*:\\))?\\s*ORIGINAL\\(\\$db, \\$recs\\)\\s*(\\(:[^:]*:\\))?\\)")))
+        << own.toStdString();  // what it does not store itself
     // ... unless the query was given the body's outline: those records have no content
     EXPECT_TRUE(own.contains(QStringLiteral("else if (%1) then error(").arg(batchStoreOutlinePlaceholder)));
     EXPECT_TRUE(own.endsWith("};"));
+    // for a request: its key, and without the module's body when the query reads an outline
+    const QString whole = batchStoreForRequest(own, "k1", false), outlined = batchStoreForRequest(own, "k1", true);
+    EXPECT_TRUE(whole.contains("else if (false()) then error(") && whole.contains("ORIGINAL($db, $recs)")) << whole.toStdString();
+    EXPECT_TRUE(outlined.contains("else if (true()) then error(") && !outlined.contains("ORIGINAL")) << outlined.toStdString();
+    EXPECT_TRUE(outlined.contains("batch-store('k1', ") && outlined.endsWith("};"));
     // another signature is left to the module
     EXPECT_TRUE(batchStoreDeclaration(QStringLiteral("declare %updating function vrn:db-store-batch($db, $recs) { 1 };"), "k").isEmpty());
 }
