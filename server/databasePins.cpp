@@ -110,7 +110,11 @@ void DatabasePins::keepOpen(const QStringList& names)
             // held back while it was opened: the holder waits for this close
             taken.push_back(take(it));
         } else {
-            while (pins_.size() > size_t(limit_)) {
+            // pins being closed no longer count
+            auto kept = [&] {
+                return std::count_if(pins_.cbegin(), pins_.cend(), [](const auto& p) { return p.second.state != Pin::Closing; });
+            };
+            while (kept() > limit_) {
                 auto oldest = pins_.end();
                 for (auto p = pins_.begin(); p != pins_.end(); ++p)
                     if (p->second.state == Pin::Open && (oldest == pins_.end() || p->second.used < oldest->second.used))

@@ -4,6 +4,7 @@
 // another dictionary's database is being written.
 #include "basexSession.h"
 #include "batchStore.h"
+#include "databasePins.h"
 #include "queryTemplates.h"
 #include "qstringPrinter.h"
 #include "testEnv.h"
@@ -379,6 +380,34 @@ TEST_F(ScaleTest, DatabasesKeptOpenCanStillBeRebuiltDroppedAndReplaced)
     EXPECT_EQ(r.status, 200) << r.text().toStdString();
     EXPECT_EQ(read("k0"), 404);
     EXPECT_EQ(keptOpen(), "kept__prof");
+}
+
+// The keeper itself, with room for two: the most recently used stay open (BaseX refuses to drop
+// them), a hold closes its dictionary's and keeps them closed, and idle ones are closed.
+TEST_F(ScaleTest, KeptDatabasesAreTheRecentOnesUntilHeldOrIdle)
+{
+    ASSERT_EQ(adminValue("for $n in ('kp_a', 'kp_b', 'kp_c') return db:create($n), update:output('ok')"), "ok");
+    auto drop = [&](const QString& db) {
+        int status = 0;
+        srv.adminQuery(QStringLiteral("db:drop('%1')").arg(db), &status);
+        return status;
+    };
+    DatabasePins pins(QStringLiteral("127.0.0.1"), srv.basexPort(), srv.adminUser(), srv.adminPassword(), 20000, 2);
+    pins.keepOpen({"kp_a", "kp_b"});
+    pins.keepOpen({"kp_c", "kp_missing", "kp_b"});
+    EXPECT_EQ(pins.openNames(), (QStringList{"kp_b", "kp_c"}));
+    EXPECT_NE(drop("kp_c"), 200);
+    {
+        DatabasePins::Hold hold(&pins, {"kp_c"});
+        pins.keepOpen({"kp_c"});
+        EXPECT_EQ(pins.openNames(), QStringList{"kp_b"});
+        EXPECT_EQ(drop("kp_c"), 200);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pins.closeIdle(10);
+    EXPECT_TRUE(pins.openNames().isEmpty());
+    EXPECT_EQ(drop("kp_a"), 200);
+    EXPECT_EQ(drop("kp_b"), 200);
 }
 
 } // namespace
