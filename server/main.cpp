@@ -11,9 +11,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QThread>
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>

@@ -564,6 +564,5 @@ HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
     std::optional<DatabasePins::Hold> closedForWrite;
     if (!reads && ctx.pins)
         closedForWrite.emplace(ctx.pins, (req.method == "PUT" || req.method == "DELETE") ? QStringList{db} : QStringList());
-    HttpResponse r = restRequest(s, req, db, path, p);
-    return r;
+    return restRequest(s, req, db, path, p);
 }
