@@ -394,7 +394,9 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                         return malformedBody(malformed);
                 }
                 value = stringLiteral(parsed);
-                if (xml)
+                // the outline goes in parsed whatever the body's type: the front has checked the
+                // body, and the module then has no text of it to check and parse again
+                if (xml || outline)
                     value = QStringLiteral("parse-xml(%1)").arg(value);
                 else if (json)
                     value = QStringLiteral("json:parse(%1)").arg(value);
