@@ -289,6 +289,8 @@ QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& k
 
 QString batchStoreForRequest(const QString& declaration, const QString& key, bool outline)
 {
+    if (key.isEmpty())
+        return declaration;
     QString out = declaration;
     out.replace(QLatin1String(batchStoreKeyPlaceholder), key)
         .replace(QLatin1String(batchStoreOutlinePlaceholder), outline ? QStringLiteral("true()") : QStringLiteral("false()"));

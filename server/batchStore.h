@@ -37,7 +37,8 @@ inline constexpr const char* batchStoreOutlinePlaceholder = "vf-batch-store-outl
 QString batchStoreDeclaration(const QString& moduleDeclaration, const QString& key);
 
 // The front's store function (as batchStoreDeclaration made it with batchStoreKeyPlaceholder) for
-// one request: its key, and whether the query reads the body's outline.
+// one request: its key, and whether the query reads the body's outline. Without a key (a request
+// that stores no batches) the declaration is returned as it is.
 QString batchStoreForRequest(const QString& declaration, const QString& key, bool outline);
 
 // The functions the front's version of the store function calls, for the route's prolog.

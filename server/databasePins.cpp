@@ -54,10 +54,16 @@ void DatabasePins::closeTaken(QMutexLocker<QMutex>& lock, std::vector<std::pair<
         const auto it = pins_.find(name);
         if (it != pins_.end() && it->second.state == Pin::Closing)
             pins_.erase(it);
-        if (s && spare_.size() < maxSpare)
-            spare_.push_back(std::move(s));
+        keepSpare(std::move(s));
     }
     changed_.wakeAll();
+}
+
+// Keeps a logged-in session with nothing open for the next database to open (lock held).
+void DatabasePins::keepSpare(std::unique_ptr<BasexSession> s)
+{
+    if (s && !s->broken() && spare_.size() < maxSpare)
+        spare_.push_back(std::move(s));
 }
 
 // Takes the session out of an open pin, marking it Closing.
@@ -98,8 +104,7 @@ void DatabasePins::keepOpen(const QStringList& names)
         it = pins_.find(name);
         if (!ok) {
             pins_.erase(it);
-            if (s && !s->broken() && spare_.size() < maxSpare)
-                spare_.push_back(std::move(s));
+            keepSpare(std::move(s));
             changed_.wakeAll();
             continue;
         }

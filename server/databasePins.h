@@ -68,6 +68,7 @@ private:
     std::pair<QString, std::unique_ptr<BasexSession>> take(std::map<QString, Pin>::iterator it);
     void closeTaken(QMutexLocker<QMutex>& lock, std::vector<std::pair<QString, std::unique_ptr<BasexSession>>> taken);
     std::unique_ptr<BasexSession> sessionFor(std::unique_ptr<BasexSession> spare);
+    void keepSpare(std::unique_ptr<BasexSession> s);
 
     const QString host_;
     const int port_;
@@ -85,7 +86,7 @@ private:
 
 // Whether XQuery code may rebuild (optimize with all), drop, rename or restore a database: it names
 // such a function (db:optimize unless its second argument is false() or missing), or runs code it
-// does not show (evaluated text, looked-up functions). With
-// countCreate, db:create counts too (it replaces an existing database); code that creates a
-// database only where none exists, as the server module does, leaves it out.
+// does not show (evaluated text, looked-up functions). With countCreate, db:create counts too (it
+// replaces an existing database); code that creates a database only where none exists, as the
+// server module does, leaves it out.
 bool mayRebuildDatabases(const QString& code, bool countCreate);

@@ -58,6 +58,15 @@ bool isDatabaseName(const QString& v)
     return !v.startsWith(QLatin1Char('.')) && re.match(v).hasMatch();
 }
 
+QStringList existingNames(const QStringList& names, const QStringList& present)
+{
+    QStringList out;
+    for (const QString& n : names)
+        if (present.contains(n))
+            out << n;
+    return out;
+}
+
 bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix)
 {
     static const QRegularExpression nameRe(QStringLiteral("^\\s*declare\\s+(?:%updating\\s+)?function\\s+([\\w.\\-]+):db-"));
@@ -256,10 +265,7 @@ QString listingDeclarations(const QStringList& bases, const QStringList& names, 
                          .arg(ns, QLatin1String(unlistedErrorLocal), test);
     }
     // one stat instead of a listing while the folder is as the front listed it
-    QStringList known;
-    for (const QString& n : names)
-        if (present.contains(n))
-            known << n;
+    const QStringList known = existingNames(names, present);
     const QString time = stamp.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     return out + QStringLiteral("declare variable $Q{%1}fresh := file:last-modified(%3) = xs:dateTime('%4');\n"
                                 "declare variable $Q{%1}present := if ($Q{%1}fresh) then %5 else $Q{%1}listed;\n"

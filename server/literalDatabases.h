@@ -19,6 +19,9 @@ inline constexpr const char* unlistedErrorLocal = "unlisted";
 // Whether a text is a plain database name (letters, digits, "_", ".", "-"; not starting with ".").
 bool isDatabaseName(const QString& v);
 
+// Those of the names that are present, in the order given.
+QStringList existingNames(const QStringList& names, const QStringList& present);
+
 // Whether a declaration is a database access function of the module (PREFIX:db-…).
 bool isDatabaseAccess(const QString& declarationText, const QString& modulePrefix);
 

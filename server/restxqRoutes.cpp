@@ -375,6 +375,7 @@ static void keepDatabaseAccessApart(BasexSession* session, const XqModuleText& t
     route->prolog = prolog;
     route->databaseAccess = kept;
     route->storesBatches = storesBatches;
+    route->listsParts = std::any_of(kept.begin(), kept.end(), [](const QString& d) { return d.contains(QLatin1String(":db-list(")); });
     route->codeDatabases = codeDatabases(prolog, text.prefix);
 }
 

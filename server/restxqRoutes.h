@@ -59,6 +59,7 @@ struct RestxqRoute {
     // they are.
     QStringList databaseAccess;
     bool storesBatches = false;         // one of them is the front's store function (batchStore.h)
+    bool listsParts = false;            // one of them lists databases (RequestScope::listsParts)
     // The code may optimize with all, drop, rename or restore a database: BaseX refuses that while
     // another session has the database open, so the front closes what it keeps open first
     // (databasePins.h).

@@ -48,16 +48,6 @@ QString stringLiteral(const QString& v)
     return out;
 }
 
-// The names that exist, in the order given.
-QStringList existing(const QStringList& names, const QStringList& present)
-{
-    QStringList out;
-    for (const QString& n : names)
-        if (present.contains(n))
-            out << n;
-    return out;
-}
-
 // The text a string literal of it holds.
 QString literalText(QString v)
 {
@@ -441,22 +431,22 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         && databaseFolder_.names(&present, databases == Databases::Relisted, &stamp);
     if (literal) {
         RequestScope scope;
-        scope.listsParts = std::any_of(route.databaseAccess.begin(), route.databaseAccess.end(),
-                                       [](const QString& d) { return d.contains(QLatin1String(":db-list(")); });
+        scope.listsParts = route.listsParts;
         scope.writes = route.updating;
         const CodeDatabases& code = route.codeDatabases;
         scope.onlyCodeNames = code.constant;
         scope.codeNames = code.constant ? code.constantNames : code.names;
         scope.companions = code.companions;
         const QStringList names = requestDatabases(pathValues, present, scope);
+        const QStringList bases = requestBases(pathValues, present);
         if (route.rebuildsDatabases)
-            keptOpen.emplace(ctx_.pins, requestBases(pathValues, present));
+            keptOpen.emplace(ctx_.pins, bases);
         else if (ctx_.pins)
-            ctx_.pins->keepOpen(existing(names, present));
+            ctx_.pins->keepOpen(existingNames(names, present));
         for (const QString& d : route.databaseAccess)
-            access += literalDeclaration(withStoreKey(d, storeKey, outline), names) + QLatin1Char('\n');
+            access += literalDeclaration(batchStoreForRequest(d, storeKey, outline), names) + QLatin1Char('\n');
         // a route that reaches no dictionary has none to watch for new databases
-        access += listingDeclarations(code.constant ? QStringList() : requestBases(pathValues, present), names, databaseFolder_.path(),
+        access += listingDeclarations(code.constant ? QStringList() : bases, names, databaseFolder_.path(),
                                       scope.listsParts, stamp, present, requestCompanions(pathValues, scope));
         // checked first, under the request's locks: a database created after the listing
         callExpr = QStringLiteral("if (Q{%1}%2()) then error(QName('%1', 'vf:%2'), 'new databases') else %3")
@@ -465,7 +455,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (route.rebuildsDatabases)
             keptOpen.emplace(ctx_.pins, QStringList());
         for (const QString& d : route.databaseAccess)
-            access += withStoreKey(d, storeKey, outline) + QLatin1Char('\n');
+            access += batchStoreForRequest(d, storeKey, outline) + QLatin1Char('\n');
     }
     // Errors as one line of attributes, so that the answer's first line is always the meta data.
     const QString errorElement = QStringLiteral(
@@ -609,13 +599,6 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     }
     r.headers.prepend(qMakePair(QByteArray("Content-Type"), contentType));
     return r;
-}
-
-QString RestxqService::withStoreKey(const QString& declaration, const QString& key, bool outline)
-{
-    if (key.isEmpty())
-        return declaration;
-    return batchStoreForRequest(declaration, key, outline);
 }
 
 void RestxqService::stopJob(const QString& token)

@@ -31,8 +31,6 @@ private:
     HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s,
                       Databases databases, bool* unlisted);
     HttpResponse staticFile(const HttpRequest& req, bool* found);
-    // A database access declaration with the request's key for batches the front stores.
-    static QString withStoreKey(const QString& declaration, const QString& key, bool outline);
     // Stops the server's job whose query text holds the token (a request over its time limit).
     void stopJob(const QString& token);
 
