@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -184,11 +185,14 @@ World* world = nullptr;
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-// One timed call per iteration; the times go to the comparison table under the name.
+// One timed call per iteration, after an untimed pause; the times go to the comparison table under
+// the name.
 template <typename F>
-void timed(benchmark::State& state, const std::string& name, F&& call)
+void timed(benchmark::State& state, const std::string& name, F&& call, std::chrono::milliseconds pause = {})
 {
     for (auto _ : state) {
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
         QElapsedTimer t;
         t.start();
         const QString error = call();
@@ -330,10 +334,8 @@ void BM_ReadDuringImport(benchmark::State& state)
     });
     HttpClient http;
     int n = 0;
-    timed(state, "busy read", [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return readRoute(http, n++);
-    });
+    // a read every 20 ms or so; the pause between reads is not part of their time
+    timed(state, "busy read", [&] { return readRoute(http, n++); }, std::chrono::milliseconds(20));
     importer.join();
     if (!importError.isEmpty())
         state.SkipWithError(importError.toStdString().c_str());

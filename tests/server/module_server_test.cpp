@@ -451,6 +451,30 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     EXPECT_EQ(resultIds(r.body), QStringList({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"}));
     // the runs for the parts are checked as one is
     EXPECT_EQ(query("spl", q + ", db:open('vrn__users')//*:user").status, 403);
+    // the body runs once for each part, in order, whether the parts run as one query or (when the
+    // declarations cannot be told apart that simply) one by one: the first lemma of each part
+    const QString tei = "declare namespace tei = 'http://www.tei-c.org/ns/1.0';";
+    const QString firstOrth = "(collection('spl')//tei:orth)[1]";
+    const struct {
+        const char* what;
+        QString q;
+    } shapes[] = {
+        {"declarations and body", tei + firstOrth},
+        {"no declarations", "(collection('spl')//*:orth)[1]"},
+        {"a ';' in a declared string", tei + "declare variable $p := 'a;b';(collection('spl')//tei:orth[starts-with(., substring-before($p, ';') || 'b')])[1]"},
+        {"a comment in a declaration", "declare (: ; :) namespace tei = 'http://www.tei-c.org/ns/1.0';" + firstOrth},
+        {"a '<' in a declaration", tei + "declare function local:first($n) { $n[position() < 2] }; local:first(collection('spl')//tei:orth)"},
+        {"a declaration naming the dictionary", tei + "declare variable $c := collection('spl');($c//tei:orth)[1]"},
+        {"an element constructor with ';' in the body", tei + "(collection('spl')//tei:orth)[1][<x>;</x> = ';']"},
+    };
+    for (const auto& c : shapes) {
+        r = query("spl", c.q);
+        ASSERT_EQ(r.status, 200) << c.what << ": " << r.text().toStdString();
+        EXPECT_EQ(resultIds(r.body), QStringList({"s1", "s4", "s7", "s9"})) << c.what;
+    }
+    // a body that would only parse between the parentheses the parts are joined with
+    r = query("spl", tei + "collection('spl')//tei:orth[1]), (collection('spl')//tei:orth[2]");
+    EXPECT_EQ(r.status, 400) << r.text().toStdString();
     r = srv.request("GET", "/dict_complete_recs/spl?q=" + TestServer::encode(q), {}, autho("bob", "pw-bob"));
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.text().count("<entry "), 9);

@@ -840,8 +840,10 @@ declare function vrn:allowed-access($call as element(), $parts as xs:string*) as
 
 (:~
  : Runs a user query at read permission with a time limit. collection('D') (and D as the
- : database argument of db:, ft: and index: functions) names the whole dictionary: the query runs once for each entry database D_1, D_2, ... (so that each run can
- : use that database's indexes) and the results are joined in that order.
+ : database argument of db:, ft: and index: functions) names the whole dictionary: the query's
+ : body is repeated for each entry database D_1, D_2, ..., each copy naming its part (so that each
+ : can use that database's indexes), and the results are joined in that order. The copies run as
+ : one query behind the query's own declarations (see vrn:joined-query).
  :)
 declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $parts := vrn:parts($dict)
@@ -849,9 +851,23 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "$1('" || . || "'") else $q
   (: the texts differ only in the part named where the query named the dictionary, so checking
      the first checks them all (a check parses the whole text) :)
-  let $checked := if (empty($texts)) then () else (vrn:check-query(head($texts), $dict, $parts), tail($texts))
-  for $text in $checked
+  let $first := if (empty($texts)) then () else vrn:check-query(head($texts), $dict, $parts)
+  let $joined := if (count($texts) > 1 and exists($first)) then vrn:joined-query($q, $re, $dict, $parts) else ()
+  for $text in if (exists($joined)) then $joined else ($first, tail($texts))
   return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
+};
+
+(:~ A query for every part at once: its declarations, then its body once for each part, or
+ : empty when it cannot be joined that simply (it is then run part by part). The declarations are
+ : those the query starts with, up to the last ";" of them; they may hold string literals but no
+ : comments, pragmas or "<" (an element constructor can hold a ";"), and may not name the
+ : dictionary. The joined text is checked like the texts it joins. :)
+declare function vrn:joined-query($q as xs:string, $re as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string? {
+  let $prolog := string(analyze-string($q, '^(\s*declare\s[^;''"<]*((''[^'']*''|"[^"]*")[^;''"<]*)*;)+')/*:match[1])
+  where not(contains($prolog, '(:') or contains($prolog, '(#') or matches($prolog, $re))
+  let $body := substring($q, string-length($prolog) + 1)
+  let $text := $prolog || string-join($parts ! ('(' || replace($body, $re, "$1('" || . || "'") || '&#10;)'), ',&#10;')
+  return try { vrn:check-query($text, $dict, $parts) } catch vrn:syntax { () }
 };
 
 (:~ The stored record a query hit belongs to. :)
