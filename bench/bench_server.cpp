@@ -1,6 +1,7 @@
 // The dictionary server at dictionary scale, each figure beside what BaseX itself needs for the
 // same work through the same front:
 //   import       vrn_bulk_load (100 entries a request) + vrn_optimize  |  PUT /rest/{db} of the same entries
+//                (both after an untimed warm-up import of 5,000 entries)
 //   record read  GET /vrn/{dict}/entry/{id}                             |  REST query through the attribute index
 //   prefix query the sample profile's "lem" template, as the editor fills it  |  index:texts + db:text on orth
 //   trivial      GET /vrn_user/{dict}                                   |  REST query "1"
@@ -12,7 +13,8 @@
 // Environment: VARNEL_BUILD_DIR (whose bin folder holds the server and the program folder; default
 // the build folder of this program), BENCH_SERVER_ENTRIES (default 132000), BENCH_SERVER_SPLIT (records per entry
 // database; default: the sample profile's split-every), BENCH_SERVER_BUSY_ENTRIES (entries of the
-// import that runs beside the busy reads, default 20000), BENCH_SERVER_WILDCARD (what follows the
+// import that runs beside the busy reads, default 20000), BENCH_SERVER_BULK (entries a bulk-load
+// request, default 100, the program's default), BENCH_SERVER_WILDCARD (what follows the
 // prefix in the lemma query, default "*"; ".*" for profiles whose templates take full-text wildcards).
 //
 // It starts a private server (bin/varnel-server of the build folder, data in a temporary folder,
@@ -100,6 +102,7 @@ struct World : PrivateServer {
     int entries = 132000;
     int split = 0;
     int busyEntries = 20000;
+    int bulk = 100;  // entries a bulk-load request
     QString user = QStringLiteral("bencher"), userHash;
     QString lemTemplate;
     QString wildcard = QStringLiteral("*");  // what the user types after a prefix
@@ -140,16 +143,16 @@ struct World : PrivateServer {
         return QString();
     }
 
-    // Loads entries [0, n) into a dictionary through the bulk-load route, 100 a request, and ends
+    // Loads entries [0, n) into a dictionary through the bulk-load route, bulk a request, and ends
     // the load with vrn_optimize. Returns an error text or "".
     QString bulkLoad(const QString& d, int n) const
     {
         try {
             HttpClient http;
             admin(http, QStringLiteral("text/plain; charset=UTF-8"));
-            for (int from = 0; from < n; from += 100) {
+            for (int from = 0; from < n; from += bulk) {
                 QString body = QStringLiteral("<entries xmlns=\"%1\">").arg(teiNs);
-                for (int i = from; i < qMin(n, from + 100); ++i)
+                for (int i = from; i < qMin(n, from + bulk); ++i)
                     body += generatedEntry(i);
                 body += QStringLiteral("</entries>");
                 const QString answer = http.post(base + QStringLiteral("/vrn_bulk_load/%1/entry").arg(d), body);
@@ -163,11 +166,11 @@ struct World : PrivateServer {
         return QString();
     }
 
-    QString wholeDocument() const
+    QString wholeDocument(int n) const
     {
         QString doc = QStringLiteral("<TEI xmlns=\"%1\"><text><body>").arg(teiNs);
-        doc.reserve(entries * 700);
-        for (int i = 0; i < entries; ++i)
+        doc.reserve(n * 700);
+        for (int i = 0; i < n; ++i)
             doc += generatedEntry(i);
         return doc + QStringLiteral("</body></text></TEI>");
     }
@@ -218,9 +221,29 @@ void BM_ImportRoute(benchmark::State& state)
     state.counters["entries_per_s"] = world->entries / (figures["import route"].back() / 1000);
 }
 
+// Both kinds of import once, small and untimed, so that neither timed import pays for the
+// server's Java code being compiled while it runs.
+void BM_WarmupImport(benchmark::State& state)
+{
+    const QString doc = world->wholeDocument(5000);
+    timed(state, "warm-up import", [&] {
+        const QString error = world->bulkLoad(QStringLiteral("srvwarm"), 5000);
+        if (!error.isEmpty())
+            return error;
+        HttpClient http;
+        world->admin(http);
+        try {
+            http.put(world->base + QStringLiteral("/rest/srvwarm_raw?chop=false&ftindex=true&updindex=true"), doc);
+        } catch (const HttpError& e) {
+            return e.body();
+        }
+        return QString();
+    });
+}
+
 void BM_ImportRestPut(benchmark::State& state)
 {
-    const QString doc = world->wholeDocument();
+    const QString doc = world->wholeDocument(world->entries);
     state.counters["MB"] = doc.toUtf8().size() / 1e6;
     timed(state, "import rest", [&] {
         HttpClient http;
@@ -352,7 +375,7 @@ void printComparison()
         const bool secs = std::string(unit) == "s";
         std::printf("%-44s %11.1f %-2s %11.1f %-2s %7.2fx\n", what, secs ? a / 1000 : a, unit, secs ? b / 1000 : b, unit, a / b);
     };
-    const std::string importLine = "import " + std::to_string(world->entries) + " entries (100 a request)";
+    const std::string importLine = "import " + std::to_string(world->entries) + " entries (" + std::to_string(world->bulk) + " a request)";
     row(importLine.c_str(), "import route", "import rest", "s");
     row("read one record by id (median)", "read route", "read rest", "ms");
     row("lem prefix query, 2 letters (median)", "prefix route", "prefix rest", "ms");
@@ -377,6 +400,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("BENCH_SERVER_WILDCARD"))
         w.wildcard = qEnvironmentVariable("BENCH_SERVER_WILDCARD");
     w.busyEntries = envInt("BENCH_SERVER_BUSY_ENTRIES", w.busyEntries);
+    w.bulk = qMax(1, envInt("BENCH_SERVER_BULK", w.bulk));
     QString error = w.startServer(w.root.path() + QStringLiteral("/server"));
     if (error.isEmpty())
         error = w.prepareDictionary();
@@ -393,6 +417,7 @@ int main(int argc, char** argv)
     // The imports first (the dictionary for the rest), then warm-up rounds: the server compiles
     // its Java code while the first requests come in.
     const Run runs[] = {
+        {"Warmup/Import", BM_WarmupImport, 1},
         {"Import/Route", BM_ImportRoute, 1},          {"Import/RestPut", BM_ImportRestPut, 1},
         {"Warmup/ReadRoute", BM_WarmupRead, 200},     {"Warmup/PrefixRoute", BM_WarmupPrefix, 5},
         {"Read/Route", BM_ReadRoute, 50},             {"Read/Rest", BM_ReadRest, 50},

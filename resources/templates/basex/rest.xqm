@@ -861,13 +861,17 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
  : empty when it cannot be joined that simply (it is then run part by part). The declarations are
  : those the query starts with, up to the last ";" of them; they may hold string literals but no
  : comments, pragmas or "<" (an element constructor can hold a ";"), and may not name the
- : dictionary. The joined text is checked like the texts it joins. :)
+ : dictionary. The joined form is checked like a query on two copies of the first part's body:
+ : the other copies differ from it only in the part they name (checking all of them would cost
+ : a dictionary of 14 parts a few milliseconds). :)
 declare function vrn:joined-query($q as xs:string, $re as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string? {
   let $prolog := string(analyze-string($q, '^(\s*declare\s[^;''"<]*((''[^'']*''|"[^"]*")[^;''"<]*)*;)+')/*:match[1])
   where not(contains($prolog, '(:') or contains($prolog, '(#') or matches($prolog, $re))
   let $body := substring($q, string-length($prolog) + 1)
-  let $text := $prolog || string-join($parts ! ('(' || replace($body, $re, "$1('" || . || "'") || '&#10;)'), ',&#10;')
-  return try { vrn:check-query($text, $dict, $parts) } catch vrn:syntax { () }
+  let $copies := $parts ! ('(' || replace($body, $re, "$1('" || . || "'") || '&#10;)')
+  let $form := $prolog || $copies[1] || ',&#10;' || $copies[1]
+  where exists(try { vrn:check-query($form, $dict, $parts) } catch vrn:syntax { () })
+  return $prolog || string-join($copies, ',&#10;')
 };
 
 (:~ The stored record a query hit belongs to. :)
