@@ -490,6 +490,27 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     EXPECT_EQ(r.text().count("<change when=\"\">"), 7);
 }
 
+// Parts whose documents sit at the same places (one record a request, as a client with a bulk size
+// of 1 loads them) are still told apart when a query reads them all.
+TEST_F(ModuleTest, PartsAlikeInShapeAreEachQueriedForThemselves)
+{
+    makeDict("twin");
+    ASSERT_EQ(ed("PUT", "/vrn/twin__prof/profile/dictProfile",
+                 "<profile xml:id=\"dictProfile\"><tableName label=\"twin\" find-dbs=\"twin_\\d+\" split-every=\"2\">twin</tableName></profile>")
+                  .status,
+              200);
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray one = "<entries xmlns=\"http://www.tei-c.org/ns/1.0\">" + entry(QStringLiteral("t%1").arg(i), QStringLiteral("tw%1").arg(i)) + "</entries>";
+        ASSERT_EQ(asAdmin("POST", "/vrn_bulk_load/twin/entry", one, "text/*").status, 200);
+    }
+    for (const QString& q : {QStringLiteral("declare namespace tei = 'http://www.tei-c.org/ns/1.0';collection('twin')//tei:entry"),
+                             QStringLiteral("collection('twin')//*:orth")}) {
+        const auto r = query("twin", q);
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_EQ(resultIds(r.body), QStringList({"t1", "t2", "t3", "t4", "t5", "t6"})) << q.toStdString();
+    }
+}
+
 TEST_F(ModuleTest, ResultListsCarryDisplayTextsFromTheSelector)
 {
     makeDict("dsp");

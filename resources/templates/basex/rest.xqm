@@ -868,10 +868,19 @@ declare function vrn:joined-query($q as xs:string, $re as xs:string, $dict as xs
   let $prolog := string(analyze-string($q, '^(\s*declare\s[^;''"<]*((''[^'']*''|"[^"]*")[^;''"<]*)*;)+')/*:match[1])
   where not(contains($prolog, '(:') or contains($prolog, '(#') or matches($prolog, $re))
   let $body := substring($q, string-length($prolog) + 1)
-  let $copies := $parts ! ('(' || replace($body, $re, "$1('" || . || "'") || '&#10;)')
-  let $form := $prolog || $copies[1] || ',&#10;' || $copies[1]
-  where exists(try { vrn:check-query($form, $dict, $parts) } catch vrn:syntax { () })
-  return $prolog || string-join($copies, ',&#10;')
+  where exists(try { vrn:check-query(vrn:join-copies($prolog, $body, $re, ($parts[1], $parts[1])), $dict, $parts) }
+               catch vrn:syntax { () })
+  return vrn:join-copies($prolog, $body, $re, $parts)
+};
+
+(:~ The declarations, then the body once for each part, naming that part. An expression BaseX
+ : cannot evaluate before the query runs stands between two copies: BaseX 9.7 takes neighbouring
+ : copies whose databases hold documents at the same places for one and the same, and answers
+ : the first one's hits for both. :)
+declare function vrn:join-copies($prolog as xs:string, $body as xs:string, $re as xs:string, $parts as xs:string*) as xs:string {
+  $prolog || string-join(
+    for $p in $parts return '(' || replace($body, $re, "$1('" || $p || "'") || '&#10;)',
+    ',&#10;(if (random:double() < 0) then 0 else ()),&#10;')
 };
 
 (:~ The stored record a query hit belongs to. :)
