@@ -455,6 +455,9 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
     // declarations cannot be told apart that simply) one by one: the first lemma of each part
     const QString tei = "declare namespace tei = 'http://www.tei-c.org/ns/1.0';";
     const QString firstOrth = "(collection('spl')//tei:orth)[1]";
+    QString manyDeclarations;
+    for (int i = 0; i < 900; ++i)
+        manyDeclarations += QStringLiteral("declare variable $v%1 := 'a;b';").arg(i);
     const struct {
         const char* what;
         QString q;
@@ -466,6 +469,7 @@ TEST_F(ModuleTest, SplitDictionaryIsReadQueriedAndCountedAsOne)
         {"a '<' in a declaration", tei + "declare function local:first($n) { $n[position() < 2] }; local:first(collection('spl')//tei:orth)"},
         {"a declaration naming the dictionary", tei + "declare variable $c := collection('spl');($c//tei:orth)[1]"},
         {"an element constructor with ';' in the body", tei + "(collection('spl')//tei:orth)[1][<x>;</x> = ';']"},
+        {"many declarations", tei + manyDeclarations + firstOrth},
     };
     for (const auto& c : shapes) {
         r = query("spl", c.q);

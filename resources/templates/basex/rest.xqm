@@ -858,19 +858,42 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
 };
 
 (:~ A query for every part at once: its declarations, then its body once for each part, or
- : empty when it cannot be joined that simply (it is then run part by part). The declarations are
- : those the query starts with, up to the last ";" of them; they may hold string literals but no
- : comments, pragmas or "<" (an element constructor can hold a ";"), and may not name the
- : dictionary. The joined form is checked like a query on two copies of the first part's body:
- : the other copies differ from it only in the part they name (checking all of them would cost
- : a dictionary of 14 parts a few milliseconds). :)
+ : empty when it cannot be joined that simply (it is then run part by part). The declarations
+ : that may be joined are those of vrn:plain-prolog that do not name the dictionary. The joined
+ : form is checked like a query on two copies of the first part's body: the other copies differ
+ : from it only in the part they name (checking all of them would cost a dictionary of 14 parts
+ : a few milliseconds). :)
 declare function vrn:joined-query($q as xs:string, $re as xs:string, $dict as xs:string, $parts as xs:string*) as xs:string? {
-  let $prolog := string(analyze-string($q, '^(\s*declare\s[^;''"<]*((''[^'']*''|"[^"]*")[^;''"<]*)*;)+')/*:match[1])
-  where not(contains($prolog, '(:') or contains($prolog, '(#') or matches($prolog, $re))
+  let $prolog := vrn:plain-prolog($q)
+  where not(matches($prolog, $re))
   let $body := substring($q, string-length($prolog) + 1)
   where exists(try { vrn:check-query(vrn:join-copies($prolog, $body, $re, ($parts[1], $parts[1])), $dict, $parts) }
                catch vrn:syntax { () })
   return vrn:join-copies($prolog, $body, $re, $parts)
+};
+
+(:~ The declarations a query starts with, up to the ";" that ends the last of them, as long as
+ : they hold string literals but no comment, pragma or "<" (an element constructor can hold a
+ : ";"): the text stops before the first declaration that does. Only the first 4000 characters
+ : are read (a string cut off there ends the declarations). Read token by token: a regular
+ : expression that repeats a group makes the Java engine recurse once for each repetition. :)
+declare function vrn:plain-prolog($q as xs:string) as xs:string {
+  let $tokens := analyze-string(substring($q, 1, 4000), '''[^'']*''|"[^"]*"|;|<|\(:|\(#')/*
+  let $state := fold-left($tokens, map { 'at': 0, 'end': 0, 'open': true(), 'stop': false() }, function($s, $t) {
+    if ($s?stop) then $s
+    else
+      let $text := string($t)
+      let $at := $s?at + string-length($text)
+      return
+        if (local-name($t) = 'non-match') then
+          if (normalize-space($text) = '') then map:put($s, 'at', $at)
+          else if ($s?open and not(matches($text, '^\s*declare\s')) or matches($text, '[''"]')) then map:put($s, 'stop', true())
+          else map:put(map:put($s, 'at', $at), 'open', false())
+        else if ($text = ';') then map:put(map:put(map:put($s, 'at', $at), 'end', $at), 'open', true())
+        else if ($s?open or $text = ('<', '(:', '(#')) then map:put($s, 'stop', true())
+        else map:put($s, 'at', $at)
+  })
+  return substring($q, 1, $state?end)
 };
 
 (:~ The declarations, then the body once for each part, naming that part. An expression BaseX
