@@ -5,7 +5,7 @@
 //   record read  GET /vrn/{dict}/entry/{id}                             |  REST query through the attribute index
 //   prefix query the sample profile's "lem" template, as the editor fills it  |  index:texts + db:text on orth
 //   trivial      GET /vrn_user/{dict}                                   |  REST query "1"
-//   busy read    record reads while another dictionary is imported     |  the same reads idle
+//   busy read    record reads while another dictionary is imported     |  the same reads idle, at the same pace
 //
 // Run by hand from the build folder (not part of the test run):
 //   cmake --build build -j2 --target bench_server varnel-server-front resources
@@ -266,14 +266,19 @@ QString readRoute(HttpClient& http, int n)
     return r.contains(QStringLiteral("xml:id=\"%1\"").arg(entryId(readId(n)))) ? QString() : QStringLiteral("wrong record: ") + r.left(200);
 }
 
-void readRouteAs(benchmark::State& state, const std::string& name)
+// Reads as fast as they come, or (pause) one every so often like the reads beside an import.
+void readRouteAs(benchmark::State& state, const std::string& name, std::chrono::milliseconds pause = {})
 {
     HttpClient http;
     int n = 0;
-    timed(state, name, [&] { return readRoute(http, n++); });
+    timed(state, name, [&] { return readRoute(http, n++); }, pause);
 }
 
+constexpr std::chrono::milliseconds busyReadPause{20};
+
 void BM_ReadRoute(benchmark::State& state) { readRouteAs(state, "read route"); }
+// The idle counterpart of the reads during an import: the same reads at the same pace.
+void BM_ReadPaused(benchmark::State& state) { readRouteAs(state, "paused read", busyReadPause); }
 void BM_WarmupRead(benchmark::State& state) { readRouteAs(state, "warm-up"); }
 
 void BM_ReadRest(benchmark::State& state)
@@ -355,10 +360,8 @@ void BM_ReadDuringImport(benchmark::State& state)
         importError = world->bulkLoad(busyDict, world->busyEntries);
         done = true;
     });
-    HttpClient http;
-    int n = 0;
     // a read every 20 ms or so; the pause between reads is not part of their time
-    timed(state, "busy read", [&] { return readRoute(http, n++); }, std::chrono::milliseconds(20));
+    readRouteAs(state, "busy read", busyReadPause);
     importer.join();
     if (!importError.isEmpty())
         state.SkipWithError(importError.toStdString().c_str());
@@ -381,7 +384,7 @@ void printComparison()
     row("lem prefix query, 2 letters (median)", "prefix route", "prefix rest", "ms");
     row("lem prefix query, 4 letters (median)", "narrow prefix route", "narrow prefix rest", "ms");
     row("trivial route vrn_user vs REST query 1", "trivial route", "trivial rest", "ms");
-    row("record read during an import vs idle", "busy read", "read route", "ms");
+    row("read during an import vs idle, same pace", "busy read", "paused read", "ms");
     std::printf("load average at the end: %s\n", readFile(QStringLiteral("/proc/loadavg")).section(QLatin1Char(' '), 0, 2).toUtf8().constData());
 }
 
@@ -424,7 +427,7 @@ int main(int argc, char** argv)
         {"Prefix/Route", BM_PrefixRoute, 10},         {"Prefix/Rest", BM_PrefixRest, 10},
         {"NarrowPrefix/Route", BM_NarrowPrefixRoute, 30}, {"NarrowPrefix/Rest", BM_NarrowPrefixRest, 30},
         {"Trivial/Route", BM_TrivialRoute, 100},      {"Trivial/Rest", BM_TrivialRest, 100},
-        {"Read/DuringImport", BM_ReadDuringImport, 100},
+        {"Read/Paused", BM_ReadPaused, 100},          {"Read/DuringImport", BM_ReadDuringImport, 100},
     };
     for (const Run& r : runs)
         benchmark::RegisterBenchmark(r.name, r.fn)->Iterations(r.iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
