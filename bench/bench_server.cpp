@@ -37,7 +37,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -351,15 +350,12 @@ void BM_TrivialRest(benchmark::State& state)
     });
 }
 
-// Record reads while another dictionary is bulk loaded; the import stops the reads when it ends.
+// Record reads while another dictionary is bulk loaded: a fixed number of reads, which the import
+// (BENCH_SERVER_BUSY_ENTRIES) must outlast; the benchmark then waits for the import to end.
 void BM_ReadDuringImport(benchmark::State& state)
 {
-    std::atomic<bool> done{false};
     QString importError;
-    std::thread importer([&] {
-        importError = world->bulkLoad(busyDict, world->busyEntries);
-        done = true;
-    });
+    std::thread importer([&] { importError = world->bulkLoad(busyDict, world->busyEntries); });
     // a read every 20 ms or so; the pause between reads is not part of their time
     readRouteAs(state, "busy read", busyReadPause);
     importer.join();

@@ -848,7 +848,7 @@ declare function vrn:allowed-access($call as element(), $parts as xs:string*) as
 declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $parts := vrn:parts($dict)
   let $re := '(collection|db:[a-z\-]+|ft:[a-z\-]+|index:[a-z\-]+)\(\s*([''"])' || replace($dict, '([.\-])', '\\$1') || '/?\2'
-  let $texts := if (matches($q, $re)) then $parts ! replace($q, $re, "$1('" || . || "'") else $q
+  let $texts := if (matches($q, $re)) then $parts ! vrn:naming-part($q, $re, .) else $q
   (: the texts differ only in the part named where the query named the dictionary, so checking
      the first checks them all (a check parses the whole text) :)
   let $first := if (empty($texts)) then () else vrn:check-query(head($texts), $dict, $parts)
@@ -902,8 +902,13 @@ declare function vrn:plain-prolog($q as xs:string) as xs:string {
  : the first one's hits for both. :)
 declare function vrn:join-copies($prolog as xs:string, $body as xs:string, $re as xs:string, $parts as xs:string*) as xs:string {
   $prolog || string-join(
-    for $p in $parts return '(' || replace($body, $re, "$1('" || $p || "'") || '&#10;)',
+    for $p in $parts return '(' || vrn:naming-part($body, $re, $p) || '&#10;)',
     ',&#10;(if (random:double() < 0) then 0 else ()),&#10;')
+};
+
+(:~ A query text with the part where it names the dictionary ($re as vrn:run-query builds it). :)
+declare function vrn:naming-part($text as xs:string, $re as xs:string, $part as xs:string) as xs:string {
+  replace($text, $re, "$1('" || $part || "'")
 };
 
 (:~ The stored record a query hit belongs to. :)
