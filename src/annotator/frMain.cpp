@@ -9,6 +9,7 @@
 #include "scanFiles.h"
 #include "scanNames.h"
 #include "scanRename.h"
+#include "uiseam.h"
 #include "winutil.h"
 
 #include <QCheckBox>
@@ -255,6 +256,13 @@ void TfrMain::readFolder()
 {
     const int row = flb1->currentRow();
     const QString dir = folder();
+    if (dir != renameAskedIn_) {
+        renameAskedIn_.clear();
+        if (!dir.isEmpty() && hasRenameJournal(dir)) {
+            renameAskedIn_ = dir;
+            offerToResumeRename(dir);
+        }
+    }
     QStringList full;
     for (const QString& name : listFiles(dir, fcbFilter->masks()))
         full << QDir(dir).filePath(name);
@@ -332,6 +340,30 @@ void TfrMain::moveAndReport(const QStringList& files, const QStringList& names)
         report += QStringLiteral(" The document now names the new files (%1 facs values); save it to keep them.").arg(changed);
     sbMain->showMessage(report);
     if (r.restored || r.taken > 0 || r.unnamed > 0 || r.missing > 0)
+        emb_(report);
+}
+
+void TfrMain::offerToResumeRename(const QString& dir)
+{
+    const RenameJournal j = readRenameJournal(dir);
+    if (!j.error.isEmpty()) {
+        emb_(QStringLiteral("A rename in this folder was stopped midway, and its list of planned moves cannot be used (%1): "
+                            "%2")
+                 .arg(j.error, QDir::toNativeSeparators(renameJournalFile(dir))));
+        return;
+    }
+    const ui::Answer answer = ui::seam().yesNoCancel(resumeRenameQuestion(j));
+    if (answer == ui::Answer::Cancel) {
+        sbMain->showMessage(QStringLiteral("A stopped rename waits in this folder: open it again to finish or undo it."));
+        return;
+    }
+    const bool finish = answer == ui::Answer::Yes;
+    const RenameResult r = finish ? finishRename(dir) : undoRename(dir);
+    QString report = resumeReport(r, finish);
+    if (const int changed = metafile_->followRenames(r.renamed); changed > 0)
+        report += QStringLiteral(" The document now names the new files (%1 facs values); save it to keep them.").arg(changed);
+    sbMain->showMessage(report);
+    if (!r.failure.isEmpty() || !r.unrestored.isEmpty())
         emb_(report);
 }
 

@@ -27,8 +27,11 @@ public:
     QString folder() const;
     // Shows folder in the tree and its files in the list.
     void setFolder(const QString& folder);
-    // Re-reads the folder, keeping the selected row.
+    // Re-reads the folder, keeping the selected row. A folder where a rename was stopped midway
+    // is first offered to be put in order (once per visit of the folder).
     void readFolder();
+    // Asks whether to finish or undo the stopped rename of folder and does it.
+    void offerToResumeRename(const QString& folder);
     // The full names of the listed files, in list order.
     QStringList listedFiles() const;
 
@@ -103,6 +106,7 @@ private:
     TfrMetafile* metafile_;
     QFileSystemModel* folders_ = nullptr;
     bool activated_ = false;
+    QString renameAskedIn_; // the folder whose stopped rename was last offered
 };
 
 extern TfrMain* frMain;

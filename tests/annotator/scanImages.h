@@ -10,6 +10,12 @@
 #include <QSet>
 #include <QStringList>
 
+#include "scanRename.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // Writes one distinct JPEG per name into folder.
 inline void makeJpegs(const QString& folder, const QStringList& names)
 {
@@ -52,4 +58,20 @@ inline QMap<QString, QByteArray> folderContents(const QString& folder)
 inline QStringList folderFiles(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Renames files to names in folder in a child process that is killed (SIGKILL) once stopAfter
+// files have their new names. True when the child died by that kill.
+inline bool renameKilledMidway(const QString& folder, const QStringList& files, const QStringList& names, int stopAfter)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        renameFiles(folder, files, names, [stopAfter](int i, int) {
+            if (i == stopAfter)
+                ::kill(::getpid(), SIGKILL);
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

@@ -112,3 +112,96 @@ TEST(ScanRename, AStepThatFailsPutsEveryOldNameBack)
         EXPECT_TRUE(renameReport(r, 5).endsWith(QStringLiteral("Every file has its old name again.")));
     }
 }
+
+TEST(ScanRename, ARenameKilledMidwayIsFinishedOrUndoneFromItsJournal)
+{
+    const QStringList five{"scan_001.jpg", "scan_002.jpg", "scan_003.jpg", "scan_004.jpg", "scan_005.jpg"};
+    const QStringList rotation{"scan_002.jpg", "scan_003.jpg", "scan_004.jpg", "scan_005.jpg", "scan_001.jpg"};
+    const QStringList shift = numberedNames(QStringLiteral("scan_{rn,3}.jpg"), 5, 2, false);
+    struct Case {
+        const char* what;
+        QStringList names;
+        int stopAfter;     // files with their new name when the kill comes
+        bool lineLost;     // the kill came between the last step and its line in the journal
+    };
+    const Case cases[] = {
+        // a circle: one page waits under a temporary name until the last step
+        {"rotation, 1 of 5", rotation, 1, false},
+        {"rotation, 4 of 5", rotation, 4, false},
+        {"rotation, 3 of 5, last line lost", rotation, 3, true},
+        {"shift, 2 of 5", shift, 2, false},
+        {"shift, 1 of 5, last line lost", shift, 1, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool finish : {true, false}) {
+            const std::string what = std::string(c.what) + (finish ? ", finished" : ", undone");
+            const QString dir = makeTempDir();
+            makeJpegs(dir, five);
+            const QMap<QString, QByteArray> before = folderContents(dir);
+            ASSERT_TRUE(renameKilledMidway(dir, five, c.names, c.stopAfter)) << what;
+
+            // Every page is still in the list (no hidden name), and the folder says a rename is open.
+            EXPECT_EQ(folderDigests(dir), QSet<QByteArray>(before.begin(), before.end())) << what;
+            ASSERT_TRUE(hasRenameJournal(dir)) << what;
+            if (c.lineLost) {
+                QFile f(renameJournalFile(dir));
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                QByteArray text = f.readAll();
+                text.chop(1);
+                text.truncate(text.lastIndexOf('\n') + 1);
+                f.resize(0);
+                f.write(text);
+            }
+            const RenameJournal j = readRenameJournal(dir);
+            EXPECT_TRUE(j.error.isEmpty()) << what;
+            EXPECT_EQ(j.files, 5) << what;
+            EXPECT_GT(j.made, 0) << what;
+            EXPECT_LT(j.made, j.moves.size()) << what;
+
+            const RenameResult r = finish ? finishRename(dir) : undoRename(dir);
+            EXPECT_TRUE(r.failure.isEmpty() && r.unrestored.isEmpty()) << what << resumeReport(r, finish).toStdString();
+            EXPECT_EQ(folderContents(dir), finish ? expectedContents(before, five, c.names) : before) << what;
+            EXPECT_FALSE(hasRenameJournal(dir)) << what;
+            if (finish)
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_EQ(r.renamed.value(five[i]), c.names[i]) << what;
+            EXPECT_EQ(resumeReport(r, finish), finish ? QStringLiteral("The stopped rename is finished: 5 files have their new names.")
+                                                      : QStringLiteral("The stopped rename is undone: 5 files have their old names again."))
+                << what;
+        }
+    }
+}
+
+TEST(ScanRename, AFinishThatCannotBeDoneBringsBackTheOldNamesAndADamagedJournalIsLeftAlone)
+{
+    const QStringList files{"a.jpg", "b.jpg", "c.jpg"};
+    const QStringList names{"p1.jpg", "p2.jpg", "p3.jpg"};
+    const QString dir = makeTempDir();
+    makeJpegs(dir, files);
+    const QMap<QString, QByteArray> before = folderContents(dir);
+    ASSERT_TRUE(renameKilledMidway(dir, files, names, 1));
+    // Meanwhile another file took a name the rest of the rename needs.
+    makeJpegs(dir + "/other", {"x.jpg"});
+    ASSERT_TRUE(QFile::rename(dir + "/other/x.jpg", dir + "/p3.jpg"));
+    const QMap<QString, QByteArray> withIntruder = folderContents(dir);
+    const RenameResult r = finishRename(dir);
+    EXPECT_TRUE(r.restored);
+    EXPECT_TRUE(r.unrestored.isEmpty());
+    EXPECT_TRUE(resumeReport(r, true).startsWith(QStringLiteral("The stopped rename could not be finished: it stopped at ")))
+        << resumeReport(r, true).toStdString();
+    EXPECT_FALSE(hasRenameJournal(dir));
+    QMap<QString, QByteArray> expected = before;
+    expected.insert("p3.jpg", withIntruder.value("p3.jpg"));
+    EXPECT_EQ(folderContents(dir), expected);
+
+    // A journal that cannot be read is neither used nor removed.
+    const QString other = makeTempDir();
+    QFile f(renameJournalFile(other));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("scanlet rename journal 1\nmove a.jpg\n");
+    f.close();
+    const RenameResult bad = undoRename(other);
+    EXPECT_FALSE(bad.failure.isEmpty());
+    EXPECT_TRUE(hasRenameJournal(other));
+    EXPECT_EQ(resumeReport(bad, false), QStringLiteral("The stopped rename is left as it is: the list of planned moves is damaged."));
+}
