@@ -3,6 +3,7 @@
 #include "frMain.h"
 #include "frMetafile.h"
 #include "scriptFonts.h"
+#include "terminationSignals.h"
 #include "urlschemes.h"
 #include "webSandbox.h"
 #include "winutil.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     frImage = &image;
     frMetafile = &metafile;
     frMain = &mainWindow;
+    // A kill or Ctrl+C in the terminal closes as the window's close does: unsaved document text
+    // is asked about, settings are stored.
+    TerminationSignals endSignals(&mainWindow);
 
     // A folder named on the command line is opened instead of the remembered one.
     const QStringList args = QCoreApplication::arguments();

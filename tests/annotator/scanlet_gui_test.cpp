@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -466,4 +467,91 @@ TEST_F(ScanletWindows, SettingsAndPlacesAreRemembered)
     EXPECT_GT(s.meta->x(), s.main->x() + 300);
     EXPECT_EQ(s.meta->edFilename->text(), QDir::toNativeSeparators(dir + "/XYZ.xml"));
     EXPECT_TRUE(s.meta->text().contains(QStringLiteral("remembered")));
+}
+
+TEST_F(ScanletWindows, AFolderWithAStoppedRenameIsFinishedOrUndoneAsTheUserChooses)
+{
+    const QStringList scans{"scan_001.jpg", "scan_002.jpg", "scan_003.jpg", "scan_004.jpg"};
+    const QStringList rotation{"scan_002.jpg", "scan_003.jpg", "scan_004.jpg", "scan_001.jpg"};
+    struct Case {
+        ui::Answer answer;
+        bool renamed;       // every file has its new name
+        bool journalLeft;   // the rename still waits
+    };
+    const Case cases[] = {
+        {ui::Answer::Yes, true, false},
+        {ui::Answer::No, false, false},
+        {ui::Answer::Cancel, false, true},
+    };
+    for (const Case& c : cases) {
+        scriptedUi().reset();
+        const QString dir = makeTempDir();
+        makeJpegs(dir, scans);
+        const QMap<QString, QByteArray> before = folderContents(dir);
+        ASSERT_TRUE(renameKilledMidway(dir, scans, rotation, 2));
+        const QMap<QString, QByteArray> stopped = folderContents(dir);
+
+        Scanlet s;
+        s.main->setFolder(makeTempDir());
+        scriptedUi().choices.enqueue(c.answer);
+        s.main->setFolder(dir);
+        ASSERT_EQ(scriptedUi().questions.size(), 1);
+        EXPECT_TRUE(scriptedUi().questions[0].startsWith(QStringLiteral("A rename of 4 files in this folder was stopped")))
+            << scriptedUi().questions[0].toStdString();
+        QMap<QString, QByteArray> expected = before;
+        if (c.renamed)
+            for (int i = 0; i < scans.size(); ++i)
+                expected.insert(rotation[i], before.value(scans[i]));
+        EXPECT_EQ(folderContents(dir), c.journalLeft ? stopped : expected) << int(c.answer);
+        EXPECT_EQ(hasRenameJournal(dir), c.journalLeft);
+        if (!c.journalLeft)
+            EXPECT_EQ(s.listed(), scans);
+        EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+        // Reading the folder again does not ask again; coming back to it does while the rename waits.
+        s.main->readFolder();
+        s.main->setFolder(makeTempDir());
+        scriptedUi().choices.enqueue(ui::Answer::No);
+        s.main->setFolder(dir);
+        EXPECT_EQ(scriptedUi().questions.size(), c.journalLeft ? 2 : 1);
+        if (c.journalLeft)
+            EXPECT_EQ(folderContents(dir), before);
+    }
+}
+
+TEST(ScanletProgram, EndedBySignalItClosesAsTheWindowDoes)
+{
+    const QString program = qEnvironmentVariable("VARNEL_BUILD_DIR") + QStringLiteral("/bin/scanlet");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    const QString dir = makeTempDir();
+    makeJpegs(dir, {"p1.jpg"});
+    const QString config = makeTempDir();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(var), makeTempDir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, {dir});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Wait until the program catches SIGTERM (its handler is in place).
+    const auto catchesTerm = [&] {
+        QFile f(QStringLiteral("/proc/%1/status").arg(p.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(catchesTerm, 60000)) << p.readAll().toStdString();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(60000)) << p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAll().toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    // The close stored the settings, among them the folder the program showed.
+    QFile settings(config + QStringLiteral("/scanlet/scanlet.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << QDir(config).entryList().join(' ').toStdString();
+    EXPECT_TRUE(settings.readAll().contains(QFileInfo(dir).fileName().toUtf8()));
 }
