@@ -38,6 +38,16 @@ const QStringList& alefMaqsuraWords()
     return words;
 }
 
+// A final long a written with alif maqṣūra: marked so (á), or the feminine elative fuʿlā
+// (kubrā, ṣuġrā, ʔuḫrā), whose alif is written tall only after a yāʾ (dunyā).
+bool endsInAlefMaqsura(const QString& w)
+{
+    if (w.endsWith(QChar(0x00E1)))
+        return true;
+    static const QRegularExpression fula(QStringLiteral("^[^\\saiueoāīūēō-][uo][^\\saiueoāīūēō-]([^\\saiueoāīūēōy-])ā$"));
+    return fula.match(w).hasMatch();
+}
+
 // The article at the start of w: "al-", "l-", "il-", or an assimilated "aš-š", "š-š".
 bool startsWithArticle(const QString& w)
 {
@@ -51,7 +61,7 @@ bool startsWithArticle(const QString& w)
 QString prepareEnding(QString w, bool markedDmg, bool articleFollows)
 {
     const QString key = w.startsWith(QChar(kHamza)) ? w.mid(1) : w;
-    if (alefMaqsuraWords().contains(key))
+    if (alefMaqsuraWords().contains(key) || endsInAlefMaqsura(w))
         return w.chopped(1) + QChar(kDmgAlefMaqsura);
     if (keepFinalA().contains(key))
         return w;
@@ -99,14 +109,39 @@ QString prepareWord(QString w, bool markedDmg, bool articleFollows)
         out += c + QString(QChar(kDmgJoin));
     }
     // Allāh after a vowel (bi-smi llāhi, wa-llāhi) keeps the article's alef and both lāms;
-    // after li- the alef goes (lillāh).
-    static const QRegularExpression elidedAllah(QStringLiteral("^llāh[aiu]?$"));
-    if (elidedAllah.match(w).hasMatch()) {
+    // after li- the alef goes (lillāh). Standing alone (Allāh) it is the same word.
+    static const QRegularExpression allah(QStringLiteral("^a?llāh[aiu]?$"));
+    if (allah.match(w).hasMatch()) {
         if (out.endsWith(QStringLiteral("l") + QChar(kDmgJoin)))
             return out.chopped(1) + QChar(kDmgArticleLam) + QLatin1Char('h');
         return out + QStringLiteral("§lh");
     }
+    // A name compounded with Allāh is written as two words: ʿAbdallāh, ʿAbdullāh, inšāʾallāh.
+    static const QRegularExpression compound(QStringLiteral("^(.{2,}?)[aiu]llāh[aiu]?$"));
+    if (const QRegularExpressionMatch m = compound.match(w); m.hasMatch())
+        return out + prepareEnding(m.captured(1), markedDmg, false) + QStringLiteral(" §lh");
     return out + prepareEnding(w, markedDmg, articleFollows);
+}
+
+// The DMG conventions both scripts read the same way (w folded, hamza as ʔ): the article
+// elided after a vowel (ʾl-bait, ʾr-raḥmān, ʾllāh) has its a again, the article before a sun
+// letter is al- (ad-dīn, aš-šams), the diphthongs ai and au are ay and aw, and ḷ (the velar
+// l of Allāh) is l.
+QString dmgWordConventions(QString w)
+{
+    w.replace(QChar(0x1E37), QLatin1Char('l'));
+    if (w.size() > 2 && (w[0] == QChar(kHamza) || w[0] == QChar(0x0027))
+        && (w.mid(1, 2) == QLatin1String("ll") || (w.size() > 3 && isConsonant(w[1]) && w[2] == u'-')))
+        w[0] = u'a';
+    if (w.size() > 4 && w[0] == u'a' && w[2] == u'-' && w[1] != u'l' && isConsonant(w[1]) && w[3] == w[1])
+        w[1] = u'l';
+    for (qsizetype i = 0; i + 1 < w.size(); ++i) {
+        if (w[i] == u'a' && w[i + 1] == u'i')
+            w[i + 1] = u'y';
+        else if (w[i] == u'a' && w[i + 1] == u'u')
+            w[i + 1] = u'w';
+    }
+    return w;
 }
 
 bool isWordChar(QChar c) { return !c.isSpace() && !QStringView(u".,:;!?\"()[]<>").contains(c); }
@@ -165,6 +200,16 @@ QString prepareArabicDmg(const QString& s, bool markedDmg)
         isWord << word;
         i = j;
     }
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (!isWord[k])
+            continue;
+        // "b." between names is ibn (bin), written بن.
+        if (parts[k] == QLatin1String("b") && k + 1 < parts.size() && parts[k + 1].startsWith(u'.')) {
+            parts[k] = QStringLiteral("bin");
+            parts[k + 1].remove(0, 1);
+        }
+        parts[k] = dmgWordConventions(parts[k]);
+    }
     QString out;
     for (qsizetype k = 0; k < parts.size(); ++k) {
         if (!isWord[k]) {
@@ -173,6 +218,92 @@ QString prepareArabicDmg(const QString& s, bool markedDmg)
         }
         const bool articleFollows = k + 2 < parts.size() && parts[k + 1].trimmed().isEmpty() && startsWithArticle(parts[k + 2]);
         out += prepareWord(parts[k], markedDmg, articleFollows);
+    }
+    return out;
+}
+
+namespace {
+
+// Cuts s into words and what lies between them; text inside <…> is never a word.
+void cutWords(const QString& s, QList<QString>& parts, QList<bool>& isWord)
+{
+    for (qsizetype i = 0; i < s.size();) {
+        qsizetype j = i;
+        bool word = false;
+        if (s[i] == u'<') {
+            j = s.indexOf(u'>', i);
+            j = j < 0 ? s.size() : j + 1;
+        } else {
+            word = isWordChar(s[i]);
+            while (j < s.size() && s[j] != u'<' && isWordChar(s[j]) == word)
+                ++j;
+        }
+        parts << s.mid(i, j - i);
+        isWord << word;
+        i = j;
+    }
+}
+
+// One hyphen-free piece of a Persian word: short i and u inside it are kasra and damma (e, o),
+// which the script leaves out; a short final vowel of a longer piece is an Arabic case ending
+// (bismi). A vowel after the hamza sign is carried by it and stays.
+QString persianShortVowels(QString w)
+{
+    if (w.size() < 3)
+        return w;
+    if ((w.endsWith(u'i') || w.endsWith(u'u')) && isConsonant(w[w.size() - 2]) && w[w.size() - 2] != u'\'')
+        w.chop(1);
+    for (qsizetype i = 1; i < w.size(); ++i) {
+        if (w[i - 1] == u'\'')
+            continue;
+        if (w[i] == u'i')
+            w[i] = u'e';
+        else if (w[i] == u'u')
+            w[i] = u'o';
+    }
+    return w;
+}
+
+} // namespace
+
+QString preparePersianDmg(const QString& s)
+{
+    QList<QString> parts;
+    QList<bool> isWord;
+    cutWords(s, parts, isWord);
+    static const QRegularExpression allah(QStringLiteral("^a?llāh[aiueo]?$"));
+    static const QRegularExpression compound(QStringLiteral("^(.{2,}?)[aiueo]llāh[aiueo]?$"));
+    static const QRegularExpression ezafeAfterI(QStringLiteral("([īē])-y?i$"));
+    QString out;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (!isWord[k]) {
+            out += parts[k];
+            continue;
+        }
+        QString w = parts[k];
+        if (w == QLatin1String("b") && k + 1 < parts.size() && parts[k + 1].startsWith(u'.')) {
+            w = QStringLiteral("bin");
+            parts[k + 1].remove(0, 1);
+        }
+        w = dmgWordConventions(w);
+        if (allah.match(w).hasMatch()) {
+            out += QStringLiteral("allāh");
+            continue;
+        }
+        if (const QRegularExpressionMatch m = compound.match(w); m.hasMatch())
+            w = m.captured(1) + QStringLiteral(" allāh");
+        // After ī the ezafe leaves no letter: Balḫī-yi Rūmī.
+        w.replace(ezafeAfterI, QStringLiteral("\\1"));
+        if (endsInAlefMaqsura(w))
+            w = w.chopped(1) + QChar(0x012B);
+        QStringList pieces = w.split(u'-');
+        for (QString& piece : pieces) {
+            QStringList words = piece.split(u' ');
+            for (QString& x : words)
+                x = persianShortVowels(x);
+            piece = words.join(u' ');
+        }
+        out += pieces.join(u'-');
     }
     return out;
 }
@@ -220,4 +351,51 @@ QChar arabicHamzaSeat(QChar before, QChar after, bool atStart, bool atEnd)
     if (b == u'a' || a == u'a')
         return onAlef;
     return onLine;
+}
+
+QString readableDmg(const QString& rules, bool arabic)
+{
+    QString s = rules;
+    s.replace(QChar(kHamza), QChar(0x02BE)).replace(QChar(0x2019), QChar(0x02BE)).replace(QChar(kAin), QChar(0x02BF));
+    // The tāʾ marbūṭa of a word in pause: madrasa.
+    static const QRegularExpression pausalTa(QStringLiteral("(?<=\\p{L})-at(?!\\p{L})"));
+    if (arabic)
+        s.replace(pausalTa, QStringLiteral("a"));
+    const auto isLetterOf = [](QChar c) { return c.isLetter() || c == QChar(0x02BE) || c == QChar(0x02BF); };
+    QString out;
+    for (qsizetype i = 0; i < s.size();) {
+        if (!isLetterOf(s[i])) {
+            out += s[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < s.size() && (isLetterOf(s[j]) || s[j].isMark()))
+            ++j;
+        QString w = s.mid(i, j - i);
+        i = j;
+        const QChar aLong(0x0101);
+        // Letters only, marks (the line under s̠) belong to the letter before them.
+        const auto consonantAt = [&w](qsizetype k) {
+            while (k >= 0 && k < w.size() && w[k].isMark())
+                --k;
+            return k >= 0 && k < w.size() && isConsonant(w[k]) && w[k] != u'y' && w[k] != u'w';
+        };
+        if (w.startsWith(QStringLiteral("wāl")) && w.size() >= 6)
+            w = QStringLiteral("wa-l-") + w.mid(3);
+        else if (w.startsWith(QStringLiteral("āl")) && w.size() >= 5)
+            w = QStringLiteral("al-") + w.mid(2);
+        else if (w.size() > 1 && w[0] == aLong && consonantAt(1))
+            w[0] = u'a';
+        for (qsizetype k = 1; k < w.size(); ++k) {
+            const bool between = consonantAt(k - 1) && (k + 1 == w.size() || consonantAt(k + 1));
+            if (!between)
+                continue;
+            if (w[k] == u'y')
+                w[k] = arabic && k + 1 == w.size() ? QChar(0x00E1) : QChar(0x012B);
+            else if (w[k] == u'w')
+                w[k] = QChar(0x016B);
+        }
+        out += w;
+    }
+    return out;
 }

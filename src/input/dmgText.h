@@ -27,7 +27,20 @@ bool isMarkedDmg(const QString& s);
 // that end in alif maqṣūra.
 QString prepareArabicDmg(const QString& s, bool markedDmg);
 
+// Persian words as the letter rules read them (s folded already, hamza as '): the article
+// elided after a vowel and before sun letters, Allāh and the names compounded with it,
+// diphthongs, b. for ibn, alif maqṣūra (written ی), no letter for the ezafe after ī, and short
+// vowels inside a word (i, u) left unwritten like e and o.
+QString preparePersianDmg(const QString& s);
+
 // The seat of an Arabic hamza between the sounds before and after it: each is a vowel
 // a i u ā ī ū (e and o count as i and u), 'y' for the consonant y, 'c' for another consonant or
 // none. atStart: the first sound of a word; atEnd: nothing follows in the word.
 QChar arabicHamzaSeat(QChar before, QChar after, bool atStart, bool atEnd);
+
+// The output of the script-to-DMG letter rules made readable (arabic: of the Arabic rules):
+// ʾ and ʿ for the hamza and ʿain codes, the article as al- (wa-l- after wa), an alef that only
+// carries the first vowel as a, y and w between consonants (and after the last one) as the long
+// vowels ī and ū, and the Arabic final ى as á (alif maqṣūra), so that the text reads as DMG
+// and converts back to the same letters.
+QString readableDmg(const QString& rules, bool arabic);

@@ -346,7 +346,8 @@ QString fusha_trans_2_arabic(const QString& input)
     }();
 
     const QChar teh(0x0629), madda(0x0622);
-    static const QStringView wordStarts = u" \u02BC\uE000\uE002§";
+    // A hyphen left here is written as a space: the vowel after it starts a word (al-iḥrām).
+    static const QStringView wordStarts = u" -\u02BC\uE000\uE002§";
     QString out;
     out.reserve(s.size() * 2);
     for (qsizetype j = 0; j < s.size(); ++j) {
@@ -863,7 +864,7 @@ QString convertPers2DMG(const QString& text, const QString& target, const Concor
     QString out;
     for (const QString& token : cutForConcordance(text)) {
         const QString found = useList && !token.isEmpty() ? concordance->lookup(token) : QString();
-        out += found.isEmpty() ? persian2DMG(token) : found;
+        out += found.isEmpty() ? readableDmg(persian2DMG(token), false) : found;
     }
     return deliver(out, target);
 }
@@ -875,7 +876,7 @@ QString convertPersian2DMG(const QString& text, const QString& target, const Con
 
 QString convertArabic2DMG(const QString& text, const QString& target)
 {
-    return deliver(arabic2DMG(text), target);
+    return deliver(readableDmg(arabic2DMG(text), true), target);
 }
 
 QString convertArabic2DMG_(const Concordance* concordance, const QString& text, const QString& target)
@@ -909,7 +910,7 @@ QString convertArabic2DMG_(const Concordance* concordance, const QString& text, 
             }
         }
         if (nsc_(r))
-            r = arabic2DMG(token);
+            r = readableDmg(arabic2DMG(token), true);
         out += r;
     }
     return deliver(out, target);
@@ -922,6 +923,7 @@ QString convertDMG2Arab(const QString& text, const QString& /*kaf*/, const QStri
 
 QString convertDMG2Pers(const QString& text, const QString& kaf, const QString& ya, const QString& target)
 {
-    const QString code = ch_pers_translit_2_sampa(text);
+    const QString dmg = preparePersianDmg(foldDmg(text.normalized(QString::NormalizationForm_C), QChar(0x0295), QChar(u'\'')));
+    const QString code = ch_pers_translit_2_sampa(dmg);
     return deliver(ch_orient_sampa_2_persian(code, kaf, ya, true, false, false, false, false), target);
 }

@@ -114,7 +114,7 @@ TEST(FushaTrans2Arabic, ArticlesVowelsAndHamza)
                 {u"ʔislām", u"\u0625\u0633\u0644\u0627\u0645"},
                 {u"ʔumm", u"\u0623\u0645"},
                 {u"fī", u"\u0641\u064A"},                                            // final i stays ي at the end
-                {u"allāh", u"\u0644\u0644\u0647"},
+                {u"allāh", u"\u0627\u0644\u0644\u0647"},                        // the name, not lillāh
                 {u"iḥna ", u"\u0627\u062D\u0646\u0627 "},
                 {u"ʕala bāb", u"\u0639\u0644\u0649 \u0628\u0627\u0628"},
                 {u"bint", u"\u0628\u0646\u062A"},
@@ -218,7 +218,7 @@ TEST(ConcordanceConversion, ArabicRulesInOrder)
     };
     for (const Row& r : rows)
         EXPECT_EQ(convertArabic2DMG_(&c, q(r.in), QString()), q(r.out)) << q(r.in).toStdString();
-    EXPECT_EQ(convertArabic2DMG_(nullptr, q(u"\u0627\u0644\u0643\u062A\u0627\u0628"), QString()), QStringLiteral("ālktāb"));
+    EXPECT_EQ(convertArabic2DMG_(nullptr, q(u"\u0627\u0644\u0643\u062A\u0627\u0628"), QString()), QStringLiteral("al-ktāb"));
 }
 
 TEST(ConcordanceConversion, LookupIgnoresCase)
@@ -339,4 +339,71 @@ TEST(DMGToScript, TheCodeOfThePersianConversionIsReachedOnlyThroughSmallLetters)
     // With the shadda shown, a doubled consonant carries it.
     EXPECT_EQ(ch_orient_sampa_2_persian(QStringLiteral("tamaddon"), {}, {}, false, false, true, false, false),
               q(u"\u062A\u0645\u062F\u0651\u0646"));
+}
+
+TEST(DMGToScript, ConventionsOfPrintedOrientalistTexts)
+{
+    // Arabic: the article before sun letters and after a vowel, Allāh, diphthongs, b. and
+    // alif maqṣūra.
+    const Row arabic[] = {
+        // the article before sun letters, capitals too
+        {u"as-Salām", u"السلام"},          {u"aš-Šams", u"الشمس"},          {u"an-Nūr", u"النور"},
+        {u"Ṣalāḥ ad-Dīn", u"صلاح الدين"},  {u"Ad-Dawla", u"الدولة"},         {u"Naṣīr ad-Dīn aṭ-Ṭūsī", u"نصير الدين الطوسي"},
+        // the article after a vowel
+        {u"bismi ʾllāhi", u"بسم الله"},    {u"takbīratu ʾl-iḥrām", u"تكبيرة الإحرام"},
+        {u"Abū ʾl-Qāsim", u"أبو القاسم"},  {u"Ibnu ʾl-Aṯīr", u"ابن الأثير"},      {u"Abū 'l-Faḍl", u"أبو الفضل"},
+        {u"Abū ʾr-Raiḥān", u"أبو الريحان"},
+        // Allāh
+        {u"Aḷḷāh", u"الله"},               {u"Allāhu akbar", u"الله أكبر"},  {u"ʿAbdallāh", u"عبد الله"},
+        {u"ʿAbdullāh", u"عبد الله"},
+        // diphthongs
+        {u"Maulānā", u"مولانا"},           {u"Šaiḫ", u"شيخ"},                {u"Ḥusain", u"حسين"},
+        {u"yaum", u"يوم"},                 {u"Firdausī", u"فردوسي"},        {u"aṭ-Ṭaiyib", u"الطيب"},
+        // b., alif maqṣūra
+        {u"Aḥmad b. Ḥanbal", u"أحمد بن حنبل"}, {u"kubrā", u"كبرى"},           {u"ṣuġrā", u"صغرى"},
+        {u"dunyā", u"دنيا"},               {u"Mūsá", u"موسى"},
+    };
+    expectSkeletons(convertDMG2Arab, arabic);
+
+    // Persian: the same conventions, and the short vowels i and u are not written.
+    const Row persian[] = {
+        {u"Naṣīr ad-Dīn", u"نصیر الدین"},  {u"aš-Šams", u"الشمس"},          {u"As-Salām", u"السلام"},
+        {u"Abū ʾl-Qāsim", u"ابو القاسم"},  {u"Abū 'l-Faḍl", u"ابو الفضل"},   {u"bismi ʾllāhi", u"بسم الله"},
+        {u"Aḷḷāh", u"الله"},               {u"ʿAbdallāh", u"عبد الله"},
+        {u"Maulānā", u"مولانا"},           {u"Firdausī", u"فردوسی"},        {u"Šaiḫ", u"شیخ"},
+        {u"Ḥusain", u"حسین"},
+        {u"Qāsim", u"قاسم"},               {u"Ḫurāsān", u"خراسان"},          {u"Muḥammad", u"محمد"},
+        {u"Niẓāmī", u"نظامی"},             {u"Rustam", u"رستم"},            {u"Šāhnāma", u"شاهنامه"},
+        {u"Aḥmad b. Ḥanbal", u"احمد بن حنبل"}, {u"Balḫī-yi Rūmī", u"بلخی رومی"}, {u"Mawlawī-i Rūmī", u"مولوی رومی"},
+        {u"kubrā", u"کبری"},               {u"Mūsá", u"موسی"},
+    };
+    expectSkeletons(convertDMG2Pers, persian);
+}
+
+TEST(ScriptToDMG, ReadableDmgThatConvertsBackToTheSameLetters)
+{
+    // The codes become the DMG's signs, the article al-, long vowels come from the letters.
+    const Row arabicReadable[] = {
+        {u"الكتاب", u"al-ktāb"}, {u"والكتاب", u"wa-l-ktāb"}, {u"عربي", u"ʿrbī"}, {u"على", u"ʿlá"},
+        {u"اسلام", u"aslām"},    {u"سأل", u"sʾal"},           {u"مدرسة", u"mdrsa"}, {u"ابو", u"abū"},
+    };
+    for (const Row& r : arabicReadable)
+        EXPECT_EQ(convertArabic2DMG(q(r.in), QString()), q(r.out)) << q(r.in).toStdString();
+    EXPECT_EQ(convertArabic2DMG_(nullptr, q(u"الكتاب عربي"), QString()), q(u"al-ktāb ʿrbī"));
+    const Row persianReadable[] = {
+        {u"دوست", u"dūst"}, {u"فارسی", u"fārsī"}, {u"عشق", u"ʿšq"}, {u"بیمار", u"bīmār"}, {u"اسب", u"asb"},
+    };
+    for (const Row& r : persianReadable)
+        EXPECT_EQ(convertPers2DMG(q(r.in), QString()), q(r.out)) << q(r.in).toStdString();
+
+    // Unvocalised words come back as the same letters.
+    for (const char16_t* w : {u"كتاب", u"الكتاب", u"والكتاب", u"عربي", u"على", u"اسلام", u"نور", u"قلم", u"مدرسة",
+                              u"بيت", u"عمر", u"ابو"}) {
+        const QString dmg = convertArabic2DMG(q(w), QString());
+        EXPECT_EQ(skeleton(convertDMG2Arab(dmg, {}, {}, {})), skeleton(q(w))) << q(w).toStdString() << " via " << dmg.toStdString();
+    }
+    for (const char16_t* w : {u"کتاب", u"دوست", u"فارسی", u"بیمار", u"عشق", u"ایران", u"شهر", u"اسب", u"ابرو"}) {
+        const QString dmg = convertPers2DMG(q(w), QString());
+        EXPECT_EQ(skeleton(convertDMG2Pers(dmg, {}, {}, {})), skeleton(q(w))) << q(w).toStdString() << " via " << dmg.toStdString();
+    }
 }

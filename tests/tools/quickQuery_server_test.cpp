@@ -70,8 +70,7 @@ TEST_F(QuickQuery, savingAnEntryFillsTheConcordanceThatTheConversionReads)
     const QString word = QString::fromUtf8("آسمان");
     select(ed, word);
     ASSERT_TRUE(run(ed, Action::convertPers2DMG));
-    EXPECT_EQ(scriptedUi().clipboard, persian2DMG(word));
-    ASSERT_NE(persian2DMG(word), QString::fromUtf8("āsmān"));
+    EXPECT_EQ(scriptedUi().clipboard, QString::fromUtf8("ʾāsmān"));
 
     edit(ed, "concordance test");
     ed->btSave->click();
