@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QSet>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -604,14 +606,15 @@ TEST_F(AvailabilityTest, BodiesAreBounded)
             got += second->readAll();
     EXPECT_TRUE(got.startsWith("HTTP/1.1 503")) << got.left(200).constData();
     expectOthersServed();
-    // the budget is given back when a connection ends
+    // the budget is given back when a connection ends: the body gets through to the module
     first->abort();
     QDeadlineTimer again(10000);
     TestHttpReply r;
     do
-        r = tight->request("POST", "/front-test/echo", QByteArray(1600000, 'b'), autho("ed", "pw-ed", "text/plain"));
+        r = tight->request("PUT", "/vrn/sec/entry/big", part, autho("ed", "pw-ed", "application/xml"));
     while (r.status == 503 && !again.hasExpired());
-    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.status, 400) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains("not well-formed")) << r.text().toStdString();
 }
 
 TEST_F(AvailabilityTest, QueriesAreCappedPerUserAndInAll)
@@ -619,8 +622,9 @@ TEST_F(AvailabilityTest, QueriesAreCappedPerUserAndInAll)
     auto query = [&](const QString& user, const QString& pw) {
         return tight->request("GET", "/vrn/sec?q=" + TestServer::encode("prof:sleep(3000)"), {}, autho(user, pw));
     };
+    // the server lists a job with the start of its text, where the front puts its request mark
     auto sleeping = [&] {
-        return srv.adminQuery("count(jobs:list-details()[contains(., 'prof:sleep(3000)')][@id != jobs:current()])").trimmed().toInt();
+        return srv.adminQuery("count(jobs:list-details()[contains(., 'vf-request-')][@id != jobs:current()])").trimmed().toInt();
     };
     TestHttpReply bobFirst, edFirst;
     std::thread b([&] { bobFirst = query("bob", "pw-bob"); });
@@ -648,17 +652,37 @@ TEST_F(AvailabilityTest, QueriesAreCappedPerUserAndInAll)
 
 TEST_F(AvailabilityTest, SiteRoutesHaveATimeLimitAndTheirJobStops)
 {
+    // the server lists a job with the start of its text, where the front puts its request mark
+    const QString requestJobs = QStringLiteral("jobs:list-details()[contains(., 'vf-request-')][@id != jobs:current()]/@id/string()");
+    const QSet<QByteArray> before = [&] {
+        const QList<QByteArray> l = srv.adminQuery(requestJobs).split('\n');
+        return QSet<QByteArray>(l.begin(), l.end());
+    }();
+    TestHttpReply r;
     QElapsedTimer t;
     t.start();
-    const auto r = tight->request("GET", "/front-test/spin");
+    std::thread spin([&] { r = tight->request("GET", "/front-test/spin"); });
+    QSet<QByteArray> spinning;
+    QDeadlineTimer appeared(10000);
+    while (spinning.isEmpty() && !appeared.hasExpired()) {
+        for (const QByteArray& id : srv.adminQuery(requestJobs).split('\n'))
+            if (!id.trimmed().isEmpty() && !before.contains(id))
+                spinning.insert(id.trimmed());
+        QThread::msleep(50);
+    }
+    spin.join();
+    ASSERT_FALSE(spinning.isEmpty()) << "the job was never seen";
     EXPECT_EQ(r.status, 504) << r.text().toStdString();
     EXPECT_LT(t.elapsed(), 10000);
     // the job is gone from the server, not only from the front
-    auto spinning = [&] { return srv.adminQuery("count(jobs:list-details()[contains(., 'spin()')][@id != jobs:current()])").trimmed(); };
-    QDeadlineTimer deadline(10000);
-    while (spinning() != "0" && !deadline.hasExpired())
+    auto stillThere = [&] {
+        const QByteArray all = srv.adminQuery(QStringLiteral("string-join(jobs:list(), ' ')"));
+        return std::any_of(spinning.begin(), spinning.end(), [&](const QByteArray& id) { return all.split(' ').contains(id); });
+    };
+    QDeadlineTimer gone(10000);
+    while (stillThere() && !gone.hasExpired())
         QThread::msleep(100);
-    EXPECT_EQ(spinning(), "0");
+    EXPECT_FALSE(stillThere());
     expectOthersServed();
 }
 
