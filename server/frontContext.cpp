@@ -1,5 +1,7 @@
 #include "frontContext.h"
 
+#include <QRegularExpression>
+
 QString xqString(const QString& s)
 {
     QString out = s;
@@ -20,4 +22,15 @@ QString mediaTypeForMethod(const QString& method)
     if (m == QLatin1String("raw"))
         return QStringLiteral("application/octet-stream");
     return QStringLiteral("text/plain");
+}
+
+QString withoutFileNames(const QString& text)
+{
+    // file: URIs, and absolute paths of two or more steps standing on their own ("text/plain"
+    // or "1/2" are no paths; "/rest" is no server file).
+    static const QRegularExpression names(QStringLiteral(
+        "file:[^\\s,;\"'<>]+|(?<![\\w.:/~-])/[^\\s,;:\"'<>()/]+(?:/[^\\s,;:\"'<>()/]+)+"));
+    QString out = text;
+    out.replace(names, QStringLiteral("…"));
+    return out;
 }

@@ -1,5 +1,7 @@
 #include "httpParser.h"
 
+#include "xmlBodyCheck.h"
+
 #include <QUrl>
 
 QByteArray reasonPhrase(int status)
@@ -54,12 +56,15 @@ bool isToken(const QByteArray& s)
     return true;
 }
 
-QString decodeComponent(const QByteArray& s, bool plusIsSpace)
+// Percent-decodes a part of the target. Values reach the database server as XQuery literals,
+// so a part that is not UTF-8 or holds a character XML cannot hold is refused (false), never
+// cleaned: "a%01b" must not become "ab".
+bool decodeComponent(const QByteArray& s, bool plusIsSpace, QString* out)
 {
     QByteArray t = s;
     if (plusIsSpace)
         t.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(t));
+    return decodeUtf8(QByteArray::fromPercentEncoding(t), out) && firstNonXmlChar(*out) < 0;
 }
 } // namespace
 
@@ -77,8 +82,7 @@ bool splitTarget(const QByteArray& target, QString* path, QList<QPair<QString, Q
         t.truncate(hash);
     const int qm = t.indexOf('?');
     const QByteArray p = qm < 0 ? t : t.left(qm);
-    *path = decodeComponent(p, false);
-    if (path->contains(QChar(0)))
+    if (!decodeComponent(p, false, path))
         return false;
     query->clear();
     if (qm >= 0) {
@@ -88,7 +92,10 @@ bool splitTarget(const QByteArray& target, QString* path, QList<QPair<QString, Q
             const int eq = part.indexOf('=');
             const QByteArray n = eq < 0 ? part : part.left(eq);
             const QByteArray v = eq < 0 ? QByteArray() : part.mid(eq + 1);
-            query->append({decodeComponent(n, true), decodeComponent(v, true)});
+            QString name, value;
+            if (!decodeComponent(n, true, &name) || !decodeComponent(v, true, &value))
+                return false;
+            query->append({name, value});
         }
     }
     return true;
@@ -99,6 +106,13 @@ HttpParser::State HttpParser::error(int status, const QString& text)
     errorStatus_ = status;
     errorText_ = text;
     return State::Error;
+}
+
+HttpParser::State HttpParser::tooLarge(bool credentials)
+{
+    if (!credentials)
+        return error(413, QStringLiteral("A request without credentials may carry at most %1 bytes.").arg(limit_));
+    return error(413, QStringLiteral("The request body is larger than %1 bytes.").arg(limit_));
 }
 
 HttpParser::State HttpParser::feed(const QByteArray& data)
@@ -153,7 +167,7 @@ HttpParser::State HttpParser::parseHeaders()
         if (uchar(c) <= 32 || uchar(c) >= 127)
             return error(400, QStringLiteral("Malformed request target."));
     if (!splitTarget(current_.target, &current_.path, &current_.query))
-        return error(400, QStringLiteral("Malformed request target."));
+        return error(400, QStringLiteral("Malformed request target: its path and parameters must be UTF-8 text that XML allows."));
     qsizetype contentLength = -1;
     bool haveTe = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -167,6 +181,10 @@ HttpParser::State HttpParser::parseHeaders()
             return error(400, QStringLiteral("Malformed header line."));
         const QByteArray name = line.left(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
+        // no control characters in values (they would reach the modules' header parameters)
+        for (char c : value)
+            if ((uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7F)
+                return error(400, QStringLiteral("Malformed header line."));
         current_.headers.append(qMakePair(name, value));
         if (name == "content-length") {
             bool ok = false;
@@ -188,8 +206,10 @@ HttpParser::State HttpParser::parseHeaders()
     }
     chunked_ = haveTe;
     contentLength_ = haveTe ? 0 : qMax<qsizetype>(contentLength, 0);
-    if (contentLength_ > maxBody_)
-        return error(413, QStringLiteral("The request body is larger than %1 bytes.").arg(maxBody_));
+    const bool credentials = !current_.header("authorization").isEmpty() || !current_.header("autho").isEmpty();
+    limit_ = credentials ? maxBody_ : maxAnonymousBody_;
+    if (contentLength_ > limit_)
+        return tooLarge(credentials);
     headersDone_ = true;
     continueSent_ = false;
     scan_ = 0;
@@ -222,8 +242,8 @@ HttpParser::State HttpParser::parseBody()
         const qlonglong size = sizeLine.trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0 || sizeLine.trimmed().size() > 15)
             return error(400, QStringLiteral("Malformed chunked body."));
-        if (chunkedBody_.size() + size > maxBody_)
-            return error(413, QStringLiteral("The request body is larger than %1 bytes.").arg(maxBody_));
+        if (chunkedBody_.size() + size > limit_)
+            return tooLarge(limit_ == maxBody_);
         if (size == 0) {
             // Trailers up to an empty line.
             qsizetype pos = eol + 1;

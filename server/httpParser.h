@@ -7,8 +7,11 @@ class HttpParser {
 public:
     enum class State { Incomplete, Complete, Error };
 
-    HttpParser(qsizetype maxHeaderBytes, qsizetype maxBodyBytes)
-        : maxHeader_(maxHeaderBytes), maxBody_(maxBodyBytes) {}
+    // maxAnonymousBodyBytes: the limit of a request that carries no credentials (neither
+    // Authorization nor autho), which nobody has to answer for.
+    HttpParser(qsizetype maxHeaderBytes, qsizetype maxBodyBytes, qsizetype maxAnonymousBodyBytes = -1)
+        : maxHeader_(maxHeaderBytes), maxBody_(maxBodyBytes),
+          maxAnonymousBody_(maxAnonymousBodyBytes < 0 ? maxBodyBytes : qMin(maxAnonymousBodyBytes, maxBodyBytes)) {}
 
     // Appends data and tries to finish the current request.
     State feed(const QByteArray& data);
@@ -21,13 +24,18 @@ public:
     bool wantsContinue() const { return headersDone_ && expectContinue_ && !continueSent_; }
     void continueSent() { continueSent_ = true; }
     bool idle() const { return buffer_.isEmpty() && !headersDone_; }
+    bool headersDone() const { return headersDone_; }
+    // Bytes held for the request being read (and any that follow it).
+    qsizetype buffered() const { return buffer_.size() + chunkedBody_.size(); }
 
 private:
     State parseHeaders();
     State parseBody();
     State error(int status, const QString& text);
+    State tooLarge(bool credentials);
 
-    qsizetype maxHeader_, maxBody_;
+    qsizetype maxHeader_, maxBody_, maxAnonymousBody_;
+    qsizetype limit_ = 0;         // the body limit of the current request
     QByteArray buffer_;
     HttpRequest current_;
     bool headersDone_ = false;

@@ -11,7 +11,12 @@ HttpServer::HttpServer(HttpHandler handler, HttpLimits limits, QObject* parent)
     pool_.setExpiryTimeout(60000);
 }
 
-HttpServer::~HttpServer() { pool_.waitForDone(); }
+HttpServer::~HttpServer()
+{
+    pool_.waitForDone();
+    // the connections (children of their sockets) leave live_ while it still exists
+    qDeleteAll(findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly));
+}
 
 void HttpServer::incomingConnection(qintptr fd)
 {
@@ -20,7 +25,8 @@ void HttpServer::incomingConnection(qintptr fd)
         delete socket;
         return;
     }
-    if (connections >= limits_.maxConnections) {
+    // When full, a connection that only waits gives way: idle clients must not lock others out.
+    if (connections() >= limits_.maxConnections && !closeOldestIdle()) {
         socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=UTF-8\r\n"
                       "Content-Length: 19\r\nConnection: close\r\n\r\nToo many requests.\n");
         socket->disconnectFromHost();
@@ -32,29 +38,102 @@ void HttpServer::incomingConnection(qintptr fd)
     new HttpConnection(this, socket);
 }
 
+bool HttpServer::closeOldestIdle()
+{
+    HttpConnection* oldest = nullptr;
+    for (HttpConnection* c : std::as_const(live_))
+        if (!c->busy() && !c->closing() && (!oldest || c->waitingSince() < oldest->waitingSince()))
+            oldest = c;
+    if (!oldest)
+        return false;
+    oldest->drop();
+    return true;
+}
+
 HttpConnection::HttpConnection(HttpServer* server, QTcpSocket* socket)
     : QObject(socket), server_(server), socket_(socket),
-      parser_(server->limits().maxHeaderBytes, server->limits().maxBodyBytes)
+      parser_(server->limits().maxHeaderBytes, server->limits().maxBodyBytes, server->limits().maxAnonymousBodyBytes),
+      since_(QDateTime::currentMSecsSinceEpoch())
 {
-    ++server_->connections;
+    server_->live_.append(this);
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(server_->limits().idleTimeoutMs);
     connect(&idleTimer_, &QTimer::timeout, this, [this] {
         if (busy_)
             return;
         if (parser_.idle()) {
-            socket_->abort();
-            socket_->deleteLater();
+            drop();
         } else {
             send(HttpResponse::text(408, QStringLiteral("The request did not arrive in time.\n")), true, false);
         }
+    });
+    // The head has a deadline of its own that further bytes do not renew: a client sending a
+    // byte now and then must not keep a connection.
+    headTimer_.setSingleShot(true);
+    headTimer_.setInterval(server_->limits().headTimeoutMs);
+    connect(&headTimer_, &QTimer::timeout, this, [this] {
+        if (!busy_ && !closing_ && !parser_.headersDone())
+            send(HttpResponse::text(408, QStringLiteral("The request header did not arrive in time.\n")), true, false);
     });
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
     idleTimer_.start();
 }
 
-HttpConnection::~HttpConnection() { --server_->connections; }
+HttpConnection::~HttpConnection()
+{
+    server_->live_.removeOne(this);
+    server_->buffered_ -= counted_;
+}
+
+void HttpConnection::drop()
+{
+    closing_ = true;
+    idleTimer_.stop();
+    headTimer_.stop();
+    server_->live_.removeOne(this);
+    socket_->abort();
+    socket_->deleteLater();
+}
+
+bool HttpConnection::account()
+{
+    const qint64 now = parser_.buffered() + inHandler_;
+    server_->buffered_ += now - counted_;
+    counted_ = now;
+    return server_->buffered_ <= server_->limits().bodyBudgetBytes;
+}
+
+void HttpConnection::watchHead()
+{
+    if (parser_.headersDone() || parser_.idle())
+        headTimer_.stop();
+    else if (!headTimer_.isActive())
+        headTimer_.start();
+}
+
+bool HttpConnection::feed(const QByteArray& data)
+{
+    const HttpParser::State s = parser_.feed(data);
+    watchHead();
+    if (s == HttpParser::State::Error) {
+        send(HttpResponse::text(parser_.errorStatus(), parser_.errorText() + QLatin1Char('\n')), true, false);
+        return false;
+    }
+    if (!account()) {
+        send(HttpResponse::text(503, QStringLiteral("The server is receiving too many request bodies at once; try again later.\n")),
+             true, false);
+        return false;
+    }
+    if (s == HttpParser::State::Incomplete) {
+        if (parser_.wantsContinue()) {
+            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+            parser_.continueSent();
+        }
+        return false;
+    }
+    return true;
+}
 
 void HttpConnection::onReadyRead()
 {
@@ -66,24 +145,16 @@ void HttpConnection::onReadyRead()
         return; // one request at a time; the rest stays in the socket until we are done
     const QByteArray data = socket_->readAll();
     idleTimer_.start();
-    const HttpParser::State s = parser_.feed(data);
-    if (s == HttpParser::State::Error) {
-        send(HttpResponse::text(parser_.errorStatus(), parser_.errorText() + QLatin1Char('\n')), true, false);
-        return;
-    }
-    if (s == HttpParser::State::Incomplete) {
-        if (parser_.wantsContinue()) {
-            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
-            parser_.continueSent();
-        }
-        return;
-    }
-    process();
+    if (feed(data))
+        process();
 }
 
 void HttpConnection::process()
 {
     HttpRequest req = parser_.take();
+    headTimer_.stop();
+    inHandler_ = req.body.size();
+    account();
     const QByteArray conn = req.header("connection").toLower();
     closeAfter_ = conn.contains("close") || (req.version == "HTTP/1.0" && !conn.contains("keep-alive"));
     headOnly_ = req.method == "HEAD";
@@ -108,20 +179,16 @@ void HttpConnection::process()
 void HttpConnection::finished(const HttpResponse& r)
 {
     busy_ = false;
+    inHandler_ = 0;
+    account();
+    since_ = QDateTime::currentMSecsSinceEpoch();
     send(r, closeAfter_, headOnly_);
     if (closing_)
         return;
     idleTimer_.start();
     // A pipelined request may be waiting in the parser or the socket.
-    const HttpParser::State s = parser_.feed(socket_->readAll());
-    if (s == HttpParser::State::Error)
-        send(HttpResponse::text(parser_.errorStatus(), parser_.errorText() + QLatin1Char('\n')), true, false);
-    else if (s == HttpParser::State::Complete)
+    if (feed(socket_->readAll()))
         process();
-    else if (parser_.wantsContinue()) {
-        socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
-        parser_.continueSent();
-    }
 }
 
 void HttpConnection::send(const HttpResponse& r, bool close, bool headOnly)
@@ -150,6 +217,7 @@ void HttpConnection::send(const HttpResponse& r, bool close, bool headOnly)
     if (close) {
         closing_ = true;
         idleTimer_.stop();
+        headTimer_.stop();
         socket_->disconnectFromHost();
     }
 }

@@ -1,5 +1,6 @@
 // varnel-server-front: serves BaseX's REST subset and RESTXQ modules over HTTP on the loopback
 // interface, talking to basexserver through its client protocol.
+#include "credentialCheck.h"
 #include "databasePins.h"
 #include "frontContext.h"
 #include "httpServer.h"
@@ -67,7 +68,23 @@ int main(int argc, char** argv)
     QCommandLineOption maxBody(QStringLiteral("max-body"), QStringLiteral("Largest accepted request body in bytes."), QStringLiteral("bytes"), QString::number(256 * 1024 * 1024));
     QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Time limit of one request in seconds."), QStringLiteral("s"), QStringLiteral("60"));
     QCommandLineOption portFile(QStringLiteral("port-file"), QStringLiteral("Write the port listened on to this file."), QStringLiteral("file"));
-    cl.addOptions({port, bxPort, webapp, creds, maxBody, timeout, portFile});
+    QCommandLineOption anonBody(QStringLiteral("anonymous-max-body"), QStringLiteral("Largest body of a request without credentials."),
+                                QStringLiteral("bytes"), QString::number(1024 * 1024));
+    QCommandLineOption budget(QStringLiteral("body-budget"), QStringLiteral("Request bytes held for all connections at once."),
+                              QStringLiteral("bytes"), QString::number(512LL * 1024 * 1024));
+    QCommandLineOption headTimeout(QStringLiteral("head-timeout"), QStringLiteral("Seconds a request header may take to arrive."),
+                                   QStringLiteral("s"), QStringLiteral("10"));
+    QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("Open connections at most."),
+                                      QStringLiteral("n"), QStringLiteral("256"));
+    QCommandLineOption siteTimeout(QStringLiteral("site-timeout"),
+                                   QStringLiteral("Time limit in seconds of routes of web sites (modules outside vrn/)."),
+                                   QStringLiteral("s"), QStringLiteral("15"));
+    QCommandLineOption maxQueries(QStringLiteral("max-queries"), QStringLiteral("User queries running at once, in all."),
+                                  QStringLiteral("n"), QStringLiteral("8"));
+    QCommandLineOption maxUserQueries(QStringLiteral("max-user-queries"), QStringLiteral("User queries running at once, per user."),
+                                      QStringLiteral("n"), QStringLiteral("4"));
+    cl.addOptions({port, bxPort, webapp, creds, maxBody, timeout, portFile, anonBody, budget, headTimeout, maxConnections,
+                   siteTimeout, maxQueries, maxUserQueries});
     cl.process(app);
 
     FrontContext ctx;
@@ -78,8 +95,13 @@ int main(int argc, char** argv)
     ctx.webappDir = QDir(cl.isSet(webapp) ? cl.value(webapp) : QStringLiteral("webapp")).absolutePath();
     QDir().mkpath(ctx.webappDir);
     ctx.requestTimeoutSec = qMax(1, cl.value(timeout).toInt());
+    ctx.siteTimeoutSec = qBound(1, cl.value(siteTimeout).toInt(), ctx.requestTimeoutSec);
+    ctx.maxQueries = qMax(1, cl.value(maxQueries).toInt());
+    ctx.maxUserQueries = qBound(1, cl.value(maxUserQueries).toInt(), ctx.maxQueries);
     SessionPool pool(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), (ctx.requestTimeoutSec + 15) * 1000);
     ctx.pool = &pool;
+    CredentialCheck credentials(pool, ctx.adminUser, ctx.adminPassword);
+    ctx.credentials = &credentials;
     DatabasePins pins(QStringLiteral("127.0.0.1"), cl.value(bxPort).toInt(), ctx.adminUser, ctx.adminPassword, (ctx.requestTimeoutSec + 15) * 1000);
     ctx.pins = &pins;
     // databases unused for two minutes are closed, so that BaseX's own tools may drop them again
@@ -93,6 +115,10 @@ int main(int argc, char** argv)
     RestxqService restxq(ctx);
     HttpLimits limits;
     limits.maxBodyBytes = cl.value(maxBody).toLongLong();
+    limits.maxAnonymousBodyBytes = cl.value(anonBody).toLongLong();
+    limits.bodyBudgetBytes = qMax(cl.value(budget).toLongLong(), qint64(limits.maxBodyBytes));
+    limits.headTimeoutMs = qMax(1, cl.value(headTimeout).toInt()) * 1000;
+    limits.maxConnections = qMax(1, cl.value(maxConnections).toInt());
     HttpServer server([&](const HttpRequest& req) -> HttpResponse {
         if (req.path == QLatin1String("/rest") || req.path.startsWith(QLatin1String("/rest/")))
             return handleRest(ctx, req);

@@ -1,4 +1,5 @@
 #include "restService.h"
+#include "credentialCheck.h"
 #include "databasePins.h"
 
 #include <QRegularExpression>
@@ -534,17 +535,23 @@ HttpResponse handleRest(const FrontContext& ctx, const HttpRequest& req)
     const QString db = segs.isEmpty() ? QString() : segs.takeFirst();
     const QString path = segs.join(QLatin1Char('/'));
 
-    const QByteArray auth = req.header("authorization");
-    if (!auth.toLower().startsWith("basic "))
+    QString user, password;
+    if (!CredentialCheck::splitBasic(req.header("authorization"), &user, &password))
         return unauthorized(QStringLiteral("Basic authentication expected."));
-    const QByteArray decoded = QByteArray::fromBase64(auth.mid(6).trimmed());
-    const int colon = decoded.indexOf(':');
-    if (colon < 0)
-        return unauthorized(QStringLiteral("Basic authentication expected."));
-    const QString user = QString::fromUtf8(decoded.left(colon));
-    const QString password = QString::fromUtf8(decoded.mid(colon + 1));
-    if (user.isEmpty() || user.contains(QChar(0)) || password.contains(QChar(0)))
+    // Checked before any login as the user: a refused login would slow down everybody's logins.
+    if (ctx.credentials) {
+        QString error;
+        switch (ctx.credentials->basic(user, password, false, &error)) {
+        case CredentialCheck::Verdict::Granted:
+            break;
+        case CredentialCheck::Verdict::Denied:
+            return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
+        case CredentialCheck::Verdict::Unavailable:
+            return HttpResponse::text(503, error + QLatin1Char('\n'));
+        }
+    } else if (user.isEmpty() || user.contains(QChar(0)) || password.contains(QChar(0))) {
         return unauthorized(QStringLiteral("Access denied: %1.").arg(user));
+    }
 
     const Params p = classify(req);
     if (!p.error.isEmpty())

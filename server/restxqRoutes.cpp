@@ -388,16 +388,24 @@ static bool mayAnswerWithResponse(const QString& prolog)
     return prolog.isEmpty() || std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return prolog.contains(m); });
 }
 
-QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file,
+QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSession* session, const QString& file, bool site,
                                                                        const QList<std::shared_ptr<const RestxqRoute>>& routes)
 {
     QFile f(file);
     XqModuleText text;
-    if (!f.open(QIODevice::ReadOnly) || !splitModule(QString::fromUtf8(f.readAll()), &text))
-        return routes;
+    if (!f.open(QIODevice::ReadOnly) || !splitModule(QString::fromUtf8(f.readAll()), &text)) {
+        QList<std::shared_ptr<const RestxqRoute>> out;
+        for (const auto& r : routes) {
+            auto copy = std::make_shared<RestxqRoute>(*r);
+            copy->site = site;
+            out << copy;
+        }
+        return out;
+    }
     QList<std::shared_ptr<const RestxqRoute>> out;
     for (const auto& r : routes) {
         auto own = std::make_shared<RestxqRoute>(*r);
+        own->site = site;
         own->prolog = prologFor(text, r->localName, QUrl::fromLocalFile(file).toString());
         own->callPrefix = text.prefix;
         // Parsed once here: a prolog the server does not accept falls back to the import.
@@ -412,6 +420,8 @@ QList<std::shared_ptr<const RestxqRoute>> RestxqRegistry::withOwnPrologs(BasexSe
         own->mayRespond = mayAnswerWithResponse(own->prolog);
         keepDatabaseAccessApart(session, text, own.get());
         // only updating functions change databases; one whose prolog could not be cut may do anything
+        static const QRegularExpression evaluates(QStringLiteral("\\bxquery:(eval|eval-update|invoke|update)\\s*\\("));
+        own->runsQueries = !own->prolog.isEmpty() && evaluates.match(own->prolog).hasMatch();
         own->rebuildsDatabases = own->updating
             && (own->prolog.isEmpty() || mayRebuildDatabases(own->prolog + own->databaseAccess.join(QLatin1Char('\n')), false));
         out << own;
@@ -468,7 +478,9 @@ void RestxqRegistry::refresh(BasexSession* session, bool force)
             if (session->broken())
                 return; // try again at the next request
         } else if (!items.isEmpty()) {
-            m.routes = withOwnPrologs(session, file, parseModule(file, items[0].data, &m.error));
+            // the program's own module sits in vrn/; every other module serves a web site
+            const bool site = !file.startsWith(QDir(webapp_).absolutePath() + QStringLiteral("/vrn/"));
+            m.routes = withOwnPrologs(session, file, site, parseModule(file, items[0].data, &m.error));
         }
         if (!m.error.isEmpty())
             std::fprintf(stderr, "RESTXQ module %s: %s\n", qPrintable(file), qPrintable(m.error));

@@ -68,6 +68,10 @@ struct RestxqRoute {
     // Whether the answer may start with a rest:response (false when the route's own prolog shows
     // that it builds none).
     bool mayRespond = true;
+    // Evaluates query text it is given (a user's query): such requests are counted (restxqService).
+    bool runsQueries = false;
+    // A route of a web site's module (any but the program's own in vrn/): a shorter time limit.
+    bool site = false;
 };
 
 struct RestxqModule {
@@ -94,7 +98,7 @@ public:
 
 private:
     // The routes with the prolog of their own declarations (see RestxqRoute::prolog).
-    static QList<std::shared_ptr<const RestxqRoute>> withOwnPrologs(BasexSession* session, const QString& file,
+    static QList<std::shared_ptr<const RestxqRoute>> withOwnPrologs(BasexSession* session, const QString& file, bool site,
                                                                    const QList<std::shared_ptr<const RestxqRoute>>& routes);
     QString webapp_;
     mutable QMutex mutex_;

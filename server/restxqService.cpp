@@ -1,16 +1,19 @@
 #include "restxqService.h"
 #include "batchStore.h"
+#include "credentialCheck.h"
 #include "databasePins.h"
 #include "xmlBodyCheck.h"
 
 #include "httpServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -22,18 +25,15 @@ const QString restNs = QStringLiteral("http://exquery.org/ns/restxq");
 const QString httpNs = QStringLiteral("http://expath.org/ns/http-client");
 const QString frontNs = QStringLiteral("urn:varnel:front");
 
-// Characters an XML text can hold (surrogates come in pairs from QString::fromUtf8).
-bool isXmlChar(char16_t u) { return u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF); }
-
-// An XQuery string literal holding the text: characters XML cannot hold are dropped, "&" and
-// "'" escaped, and carriage returns kept as references (the parser would turn them into line feeds).
+// An XQuery string literal holding the text: "&" and "'" escaped, and carriage returns kept as
+// references (the parser would turn them into line feeds). Values are checked for characters
+// XML cannot hold before they get here (xmlBodyCheck.h); nothing is dropped.
 QString stringLiteral(const QString& v)
 {
     QString out;
     out.reserve(v.size() + 8);
     out += QLatin1Char('\'');
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const QChar c = v.at(i);
+    for (const QChar c : v) {
         const char16_t u = c.unicode();
         if (u == '&')
             out += QLatin1String("&amp;");
@@ -41,20 +41,28 @@ QString stringLiteral(const QString& v)
             out += QLatin1String("''");
         else if (u == '\r')
             out += QLatin1String("&#13;");
-        else if (isXmlChar(u))
+        else
             out += c;
     }
     out += QLatin1Char('\'');
     return out;
 }
 
-// The text a string literal of it holds.
-QString literalText(QString v)
+// A value of the request as text, or false when it is not UTF-8 or holds a character XML cannot
+// hold (*refused then says which).
+bool requestText(const QByteArray& raw, const QString& what, QString* out, QString* refused)
 {
-    v.removeIf([](QChar c) { return !isXmlChar(c.unicode()); });
-    return v;
+    if (!decodeUtf8(raw, out)) {
+        *refused = QStringLiteral("%1 is not UTF-8").arg(what);
+        return false;
+    }
+    const qsizetype bad = firstNonXmlChar(*out);
+    if (bad >= 0) {
+        *refused = nonXmlCharMessage(what, *out, bad);
+        return false;
+    }
+    return true;
 }
-
 
 QString typedLiteral(const QString& v, const QString& type)
 {
@@ -79,7 +87,7 @@ QString defaultsLiteral(const QList<RestxqLiteral>& lits)
     return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QList<QPair<QString, QString>> formFields(const HttpRequest& req)
+QList<QPair<QString, QString>> formFields(const HttpRequest& req, QString* refused)
 {
     QList<QPair<QString, QString>> out;
     const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
@@ -92,12 +100,16 @@ QList<QPair<QString, QString>> formFields(const HttpRequest& req)
         QByteArray n = eq < 0 ? part : part.left(eq), v = eq < 0 ? QByteArray() : part.mid(eq + 1);
         n.replace('+', ' ');
         v.replace('+', ' ');
-        out.append({QString::fromUtf8(QByteArray::fromPercentEncoding(n)), QString::fromUtf8(QByteArray::fromPercentEncoding(v))});
+        QString name, value;
+        if (!requestText(QByteArray::fromPercentEncoding(n), QStringLiteral("a form field"), &name, refused)
+            || !requestText(QByteArray::fromPercentEncoding(v), QStringLiteral("a form field"), &value, refused))
+            return {};
+        out.append({name, value});
     }
     return out;
 }
 
-QStringList cookieValues(const HttpRequest& req, const QString& name)
+QStringList cookieValues(const HttpRequest& req, const QString& name, QString* refused)
 {
     QStringList out;
     for (const auto& h : req.headers) {
@@ -105,8 +117,10 @@ QStringList cookieValues(const HttpRequest& req, const QString& name)
             continue;
         for (const QByteArray& c : h.second.split(';')) {
             const int eq = c.indexOf('=');
-            if (eq > 0 && QString::fromUtf8(c.left(eq).trimmed()) == name)
-                out << QString::fromUtf8(c.mid(eq + 1).trimmed());
+            QString v;
+            if (eq > 0 && QString::fromUtf8(c.left(eq).trimmed()) == name
+                && requestText(c.mid(eq + 1).trimmed(), QStringLiteral("a cookie"), &v, refused))
+                out << v;
         }
     }
     return out;
@@ -195,7 +209,7 @@ QString outputValue(const RestxqRoute& route, const QString& name)
 
 HttpResponse malformedBody(const QString& message)
 {
-    return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(message));
+    return HttpResponse::text(400, QStringLiteral("The request body is not well-formed XML: %1\n").arg(withoutFileNames(message)));
 }
 
 // bodyIsXml: the request's XML body was parsed in the query, so a parse error is the client's.
@@ -207,17 +221,32 @@ HttpResponse errorResponse(const Meta& m, bool bodyIsXml)
     const int st = m.value.trimmed().toInt(&ok);
     if (m.ns == restNs && m.local == QLatin1String("error") && ok && st >= 400 && st <= 599)
         return HttpResponse::text(st, m.description);
+    // the module's place without its file: the answer names no server file
     QString text;
     if (!m.module.isEmpty())
-        text = QStringLiteral("Stopped at %1, %2/%3:\n").arg(m.module, m.line, m.column);
-    text += QStringLiteral("[%1] %2\n").arg(m.code, m.description);
+        text = QStringLiteral("Stopped at line %1, column %2:\n").arg(m.line, m.column);
+    text += QStringLiteral("[%1] %2\n").arg(m.code, withoutFileNames(m.description));
     return HttpResponse::text(500, text);
 }
 } // namespace
 
+// Who sends the request, as far as its credentials tell (not checked here): the dictionary user
+// of an autho header, else the user of Basic credentials; empty for nobody.
+static QString requestUser(const HttpRequest& req)
+{
+    const QByteArray autho = req.header("autho");
+    if (autho.contains(':'))
+        return QStringLiteral("autho:") + QString::fromUtf8(autho.left(autho.indexOf(':'))).simplified();
+    QString user, password;
+    if (CredentialCheck::splitBasic(req.header("authorization"), &user, &password))
+        return QStringLiteral("basic:") + user;
+    return {};
+}
+
 RestxqService::RestxqService(const FrontContext& ctx)
     : ctx_(ctx), registry_(ctx.webappDir),
-      accounts_(QStringLiteral("varnel-front-"), HttpLimits().workers, (ctx.requestTimeoutSec + 30) * 1000)
+      accounts_(QStringLiteral("varnel-front-"), HttpLimits().workers, (ctx.requestTimeoutSec + 30) * 1000),
+      queries_(ctx.maxQueries, ctx.maxUserQueries)
 {
 }
 
@@ -279,6 +308,13 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
     bool ambiguous = false;
     auto route = registry_.match(req, &values, &loadErrors, &ambiguous);
     if (route) {
+        std::optional<QueryGate::Pass> pass;
+        if (route->runsQueries) {
+            QString why;
+            pass.emplace(queries_, requestUser(req), &why);
+            if (!*pass)
+                return HttpResponse::text(503, why + QLatin1Char('\n'));
+        }
         bool unlisted = false;
         HttpResponse r = call(*route, values, req, s, Databases::Listed, &unlisted);
         // a database appeared since the folder was listed, or the module used one the request
@@ -290,13 +326,13 @@ HttpResponse RestxqService::route(const HttpRequest& req, PooledSession& s)
         return r;
     }
     if (ambiguous)
-        return HttpResponse::text(500, loadErrors + QLatin1Char('\n'));
+        return HttpResponse::text(500, withoutFileNames(loadErrors) + QLatin1Char('\n'));
     bool found = false;
     HttpResponse st = staticFile(req, &found);
     if (found)
         return st;
     if (!loadErrors.isEmpty())
-        return HttpResponse::text(500, QStringLiteral("Service not found. Modules that could not be loaded:\n%1\n").arg(loadErrors));
+        return HttpResponse::text(500, QStringLiteral("Service not found. Modules that could not be loaded:\n%1\n").arg(withoutFileNames(loadErrors)));
     return HttpResponse::text(404, QStringLiteral("Service not found.\n"));
 }
 
@@ -315,9 +351,29 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             bases = requestBases(pathValues, present);
         holdDictionary.emplace(writeLocks_, bases.isEmpty() ? pathValues : bases);
     }
+    // A route that takes credentials from a header gets its body only once they passed: a
+    // request without valid ones costs no parse, and the module answers it without a body.
+    bool bodyAllowed = true;
+    if (!route.bodyVar.isEmpty() && !req.body.isEmpty() && ctx_.credentials) {
+        for (const RestxqParam& p : route.headerParams) {
+            const QString header = p.name.toLower();
+            QString error;
+            CredentialCheck::Verdict v;
+            if (header == QLatin1String("autho"))
+                v = ctx_.credentials->dictionaryUser(req.header("autho"), &error);
+            else if (header == QLatin1String("authorization"))
+                v = ctx_.credentials->basicHeader(req.header("authorization"), true, &error);
+            else
+                continue;
+            if (v == CredentialCheck::Verdict::Unavailable)
+                return HttpResponse::text(503, QStringLiteral("The database server is not available: %1\n").arg(error));
+            bodyAllowed = bodyAllowed && v == CredentialCheck::Verdict::Granted;
+        }
+    }
     // Every value goes into the query as an escaped literal: one protocol command, no bindings.
     QStringList args;
-    const QList<QPair<QString, QString>> form = formFields(req);
+    QString refused;  // a value that cannot be handed on as it is
+    const QList<QPair<QString, QString>> form = route.formParams.isEmpty() ? QList<QPair<QString, QString>>() : formFields(req, &refused);
     bool bodyIsXml = false;
     bool outline = false;  // the query parses the body's outline
     QString bodyText;      // the body as the records are cut from it
@@ -354,13 +410,16 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             for (const auto& h : req.headers)
                 if (h.first == n.toLower().toLatin1())
                     for (const QByteArray& part : h.second.split(','))
-                        v << QString::fromUtf8(part.trimmed());
+                        if (QString t; requestText(part.trimmed(), QStringLiteral("a header"), &t, &refused))
+                            v << t;
             return v;
         }, QStringLiteral("xs:string"));
-        fromParams(route.cookieParams, [&](const QString& n) { return cookieValues(req, n); }, QStringLiteral("xs:string"));
+        fromParams(route.cookieParams, [&](const QString& n) { return cookieValues(req, n, &refused); }, QStringLiteral("xs:string"));
+        if (!refused.isEmpty())
+            return HttpResponse::text(400, refused + QLatin1Char('\n'));
         if (!done && name == route.bodyVar) {
             const QByteArray ct = req.header("content-type").split(';').first().trimmed().toLower();
-            if (req.body.isEmpty()) {
+            if (req.body.isEmpty() || !bodyAllowed) {
                 value = QStringLiteral("()");
             } else {
                 const bool xml = ct == "text/xml" || ct == "application/xml" || ct.endsWith("+xml");
@@ -368,12 +427,12 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                 // A route that stores the body's records gets its outline (batchStore.h): the
                 // body is then checked here, as the query would have checked it.
                 outline = route.outlineBody && !storeKey.isEmpty() && !json;
-                if (xml || outline) {
-                    const QString refused = refusedXmlBody(req.body);
-                    if (!refused.isEmpty())
-                        return HttpResponse::text(400, refused + QLatin1Char('\n'));
-                }
-                bodyText = QString::fromUtf8(req.body);
+                // the checks see exactly the text the query parses
+                refused = refusedBodyText(req.body, &bodyText);
+                if (refused.isEmpty() && (xml || outline))
+                    refused = refusedXmlBody(bodyText);
+                if (!refused.isEmpty())
+                    return HttpResponse::text(400, refused + QLatin1Char('\n'));
                 if (!xml)
                     bodyText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 QString parsed = bodyText;
@@ -464,7 +523,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         "attribute value { try { string-join($err:value ! string(.), ' ') } catch * { '' } }, "
         "attribute module { $err:module }, attribute line { $err:line-number }, attribute column { $err:column-number }, "
         "attribute description { $err:description } }");
-    QString text = QStringLiteral("(: %1 :)\n").arg(token) + prolog + access;
+    QString text = jobMark(token) + QLatin1Char('\n') + prolog + access;
     if (route.updating) {
         text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
     } else if (!route.mayRespond) {
@@ -498,9 +557,11 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                     .arg(callExpr, outputMap, errorElement);
     }
 
+    // the program's own module has the request's limit, web sites' routes a shorter one
+    const int limitSec = route.site ? ctx_.siteTimeoutSec : ctx_.requestTimeoutSec;
     QList<BasexItem> items;
     QByteArray answer;
-    s->setReadTimeout(ctx_.requestTimeoutSec * 1000);
+    s->setReadTimeout(limitSec * 1000);
     const bool ok = route.updating ? s->query(text, {}, &items) : s->command(QStringLiteral("XQUERY ") + text, &answer);
     s->setReadTimeout(ctx_.pool->timeoutMs());
     if (!ok) {
@@ -508,9 +569,9 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         if (s->broken()) {
             if (s->timedOut()) {
                 stopJob(token);
-                return HttpResponse::text(504, QStringLiteral("The request took longer than %1 seconds.\n").arg(ctx_.requestTimeoutSec));
+                return HttpResponse::text(504, QStringLiteral("The request took longer than %1 seconds.\n").arg(limitSec));
             }
-            return HttpResponse::text(502, msg + QLatin1Char('\n'));
+            return HttpResponse::text(502, withoutFileNames(msg) + QLatin1Char('\n'));
         }
         if (literal && msg.contains(QStringLiteral("[vf:%1]").arg(QLatin1String(unlistedErrorLocal)))) {
             *unlisted = true;
@@ -518,7 +579,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         }
         if (bodyIsXml && msg.contains(QLatin1String("FODC0006")))
             return malformedBody(msg);
-        return HttpResponse::text(500, msg + QLatin1Char('\n'));
+        return HttpResponse::text(500, withoutFileNames(msg) + QLatin1Char('\n'));
     }
 
     Meta meta;
@@ -556,7 +617,7 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
                 return store;
             });
         QString storeError;
-        if (!stores.isEmpty() && !storeBatches(*s.operator->(), stores, literalText(bodyText), &storeError))
+        if (!stores.isEmpty() && !storeBatches(*s.operator->(), stores, bodyText, &storeError))
             return HttpResponse::text(500, QStringLiteral("The records could not be stored (nothing of the request was kept): %1\n").arg(storeError));
         int first = 0;
         if (!items.isEmpty() && items[0].type == 11
@@ -601,14 +662,30 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
     return r;
 }
 
-void RestxqService::stopJob(const QString& token)
+QString RestxqService::jobMark(const QString& token) { return QStringLiteral("(: %1 :)").arg(token); }
+
+bool RestxqService::stopJob(const QString& token)
 {
     PooledSession s(*ctx_.pool, ctx_.adminUser, ctx_.adminPassword);
+    if (!s)
+        return false;
+    // the whole mark, so that no other request's job matches (vf-request-1 in vf-request-10)
+    const QList<BasexBinding> mark{{QStringLiteral("t"), jobMark(token).toUtf8(), QString()}};
+    const QString jobs = QStringLiteral("declare variable $t external; jobs:list-details()[contains(., $t)][@id != jobs:current()]");
     QList<BasexItem> none;
-    if (s)
-        s->query(QStringLiteral("declare variable $t external; "
-                                "for $j in jobs:list-details()[contains(., $t)][@id != jobs:current()] return jobs:stop($j/@id)"),
-                 {{QStringLiteral("t"), token.toUtf8(), QString()}}, &none);
+    s->query(jobs + QStringLiteral(" ! jobs:stop(@id)"), mark, &none);
+    // A stopped job ends at its next check of the flag; tell when one keeps running.
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        QList<BasexItem> left;
+        if (!s->query(QStringLiteral("count(%1)").arg(jobs), mark, &left) || left.value(0).data == "0")
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(100);
+    }
+    std::fprintf(stderr, "varnel-server-front: the job of %s keeps running after it was stopped\n", qPrintable(token));
+    return false;
 }
 
 HttpResponse RestxqService::staticFile(const HttpRequest& req, bool* found)

@@ -7,6 +7,7 @@
 #include "httpMessage.h"
 #include "keyedLocks.h"
 #include "literalDatabases.h"
+#include "queryGate.h"
 #include "restxqAccounts.h"
 #include "restxqRoutes.h"
 
@@ -31,13 +32,17 @@ private:
     HttpResponse call(const RestxqRoute& route, const QStringList& pathValues, const HttpRequest& req, PooledSession& s,
                       Databases databases, bool* unlisted);
     HttpResponse staticFile(const HttpRequest& req, bool* found);
-    // Stops the server's job whose query text holds the token (a request over its time limit).
-    void stopJob(const QString& token);
+    // The comment a request's query text starts with, which finds its job again.
+    static QString jobMark(const QString& token);
+    // Stops the server's job of the request (one over its time limit) and waits a little for it
+    // to end; false when it keeps running.
+    bool stopJob(const QString& token);
 
     const FrontContext& ctx_;
     RestxqRegistry registry_;
     RestxqAccounts accounts_;
     DatabaseFolder databaseFolder_;
     KeyedLocks writeLocks_;
+    QueryGate queries_;
     std::atomic<quint64> nextRequest_{1};
 };

@@ -27,6 +27,12 @@ std::unique_ptr<BasexSession> SessionPool::acquire(const QString& user, const QS
             return std::move(idle.session);
         }
     }
+    if (!logins_.tryAcquire(1, timeoutMs_)) {
+        *result = BasexSession::LoginResult::Unreachable;
+        *error = QStringLiteral("too many logins at once");
+        return nullptr;
+    }
+    QSemaphoreReleaser loggingIn(logins_);
     auto s = std::make_unique<BasexSession>();
     *result = s->open(host_, port_, user, password, timeoutMs_);
     if (*result != BasexSession::LoginResult::Ok) {

@@ -1,11 +1,14 @@
 #pragma once
 // Logged-in BaseX sessions kept for reuse, one set per user and password, so a request normally
 // costs no login. A session that failed on the wire or had options changed is not returned.
+// Callers log in only with credentials already checked (credentialCheck.h), so every set of
+// sessions kept here belongs to a verified pair.
 #include "basexSession.h"
 
 #include <map>
 #include <vector>
 #include <QMutex>
+#include <QSemaphore>
 #include <memory>
 
 class SessionPool {
@@ -33,6 +36,9 @@ private:
         qint64 since;
     };
     std::map<QByteArray, std::vector<Idle>> idle_;
+    // BaseX handles logins one at a time and delays them after a refusal: a few at once are
+    // enough, the others wait here instead of holding the server's login queue.
+    QSemaphore logins_{4};
     static constexpr size_t maxIdlePerKey = 8;
     static constexpr int maxKeys = 200;
 };

@@ -27,13 +27,53 @@ QString withCharRefs(const QString& text)
 }
 } // namespace
 
-QString refusedXmlBody(const QByteArray& body)
+qsizetype firstNonXmlChar(QStringView text)
 {
-    // Another encoding (UTF-16, EBCDIC, ...) could spell the markup so that no byte check sees it.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u < 0xD800)
+            continue;
+        if (u == '\t' || u == '\n' || u == '\r')
+            continue;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (u >= 0xE000 && u != 0xFFFE && u != 0xFFFF)
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+bool decodeUtf8(const QByteArray& bytes, QString* text)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (utf8.hasError())
+    *text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString nonXmlCharMessage(const QString& what, QStringView text, qsizetype i)
+{
+    return QStringLiteral("%1 holds a character XML does not allow (U+%2 at character %3)")
+        .arg(what)
+        .arg(uint(text[i].unicode()), 4, 16, QLatin1Char('0'))
+        .arg(i + 1);
+}
+
+QString refusedBodyText(const QByteArray& body, QString* text)
+{
+    // Another encoding (UTF-16, EBCDIC, ...) could spell the markup so that no check sees it.
+    if (!decodeUtf8(body, text))
         return QStringLiteral("request bodies must be UTF-8 XML");
+    const qsizetype bad = firstNonXmlChar(*text);
+    if (bad >= 0)
+        return nonXmlCharMessage(QStringLiteral("the request body"), *text, bad);
+    return {};
+}
+
+QString refusedXmlBody(const QString& text)
+{
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^?]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const auto m = decl.match(QStringView(text).left(200));
     if (m.hasMatch() && m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0

@@ -3,12 +3,26 @@
 // route, imports in queries. Every answer is also searched for what must never leave the server.
 #include "dictRequests.h"
 #include "scriptedHttpServer.h"
+#include "testEnv.h"
 #include "testServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QSet>
+#include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +189,95 @@ TEST_F(SecurityTest, BodiesWithDocumentTypesOrXIncludeAreRefused)
               201);
 }
 
+TEST_F(SecurityTest, CharactersXmlForbidsAreRefusedNotDropped)
+{
+    // A character XML cannot hold, hidden inside "<!DOCTYPE" or the XInclude namespace name, must
+    // not let the markup through: the body is refused as a whole, never cleaned and parsed.
+    ScriptedHttpServer listener;
+    const QByteArray file = QUrl::fromLocalFile(secretFile).toEncoded();
+    const QByteArray url = listener.baseUrl().toUtf8() + "/fetched";
+    const QList<QPair<const char*, QByteArray>> hidden = {
+        {"U+0001", "\x01"}, {"U+0008", "\x08"}, {"U+000B", "\x0B"}, {"U+001F", "\x1F"},
+        {"U+FFFE", "\xEF\xBF\xBE"}, {"U+FFFF", "\xEF\xBF\xBF"},
+        {"a lone surrogate", "\xED\xA0\x80"}, {"a byte that is no UTF-8", "\xFF"},
+    };
+    const QByteArray teiNs = "xmlns=\"http://www.tei-c.org/ns/1.0\"";
+    struct Route {
+        QByteArray method;
+        QString path;
+        bool admin;  // Basic credentials of the server administrator instead of autho
+    };
+    const Route routes[] = {
+        {"POST", "/vrn/sec/entry", false}, {"PUT", "/vrn/sec/entry/%1", false}, {"PUT", "/vrn/sec/header/dictHeader", false},
+        {"POST", "/vrn_validate", false},  {"POST", "/vrn_users", true},
+    };
+    int n = 0;
+    for (const auto& [what, c] : hidden) {
+        const QString id = QStringLiteral("h%1").arg(++n);
+        const QList<QPair<const char*, QByteArray>> bodies = {
+            {"entity", "<!DOC" + c + "TYPE entry [<!ENTITY x SYSTEM \"" + file + "\"><!ENTITY y SYSTEM \"" + url + "\">]><entry " + teiNs
+                           + " xml:id=\"" + id.toUtf8() + "\">&x;&y;</entry>"},
+            {"XInclude", "<entry " + teiNs + " xmlns:xi=\"http://www.w3.org/2001/XInc" + c + "lude\" xml:id=\"" + id.toUtf8()
+                             + "\"><xi:include href=\"" + url + "\" parse=\"text\"/><xi:include href=\"" + file
+                             + "\" parse=\"text\"/></entry>"},
+        };
+        for (const auto& [kind, body] : bodies) {
+            for (const Route& rt : routes) {
+                for (const QByteArray type : {"application/xml", "text/*"}) {
+                    for (const bool anonymous : {false, true}) {
+                        const QString path = rt.path.contains(QLatin1String("%1")) ? rt.path.arg(id) : rt.path;
+                        SCOPED_TRACE(std::string(what) + " in " + kind + ", " + rt.method.toStdString() + " " + path.toStdString()
+                                     + " as " + type.toStdString() + (anonymous ? ", anonymous" : ""));
+                        TestHeaders headers{{"Content-Type", type}};
+                        if (!anonymous && !rt.admin)
+                            headers = autho("ed", "pw-ed", type);
+                        const bool basic = !anonymous && rt.admin;
+                        const auto r = srv.request(rt.method, path, body, headers, basic ? srv.adminUser() : QString(),
+                                                   basic ? srv.adminPassword() : QString());
+                        if (anonymous)
+                            EXPECT_TRUE(r.status == 400 || r.status == 401) << r.status << " " << r.text().toStdString();
+                        else
+                            EXPECT_EQ(r.status, 400) << r.text().toStdString();
+                        expectNoLeak(r);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(ed("GET", "/vrn/sec/entry/" + id).status, 404);
+    }
+    EXPECT_TRUE(listener.requests().isEmpty()) << listener.requests().first().target.toStdString();
+    // the file's content was stored nowhere
+    const QByteArray stored = srv.adminQuery(QStringLiteral("count(db:list() ! db:open(.)//text()[contains(., '%1')])")
+                                                 .arg(QString::fromUtf8(secret)));
+    EXPECT_EQ(stored.trimmed(), "0");
+    EXPECT_EQ(ed("GET", "/vrn/sec/entry/s1").status, 200);
+}
+
+TEST_F(SecurityTest, PathAndParameterValuesWithForbiddenCharactersAreRefused)
+{
+    ed("POST", "/vrn/sec/entry", entry("ab", "ab"));
+    ASSERT_EQ(ed("GET", "/vrn/sec/entry/ab").status, 200);
+    struct Case {
+        QByteArray method;
+        QString path;
+    };
+    const Case cases[] = {
+        {"DELETE", "/vrn/sec/entry/a%01b"},  {"DELETE", "/vrn/sec/entry/a%EF%BF%BEb"}, {"DELETE", "/vrn/sec/entry/a%FFb"},
+        {"GET", "/vrn/sec/entry/a%1Fb"},     {"GET", "/vrn_idcheck/sec/a%01b"},       {"GET", "/vrn/sec?q=%22a%01b%22"},
+        {"GET", "/vrn/sec?q=1&resSel=%ED%A0%80"}, {"POST", "/vrn_lock/sec__lcks/a%01b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.toStdString() + " " + c.path.toStdString());
+        const auto r = ed(c.method, c.path);
+        EXPECT_EQ(r.status, 400) << r.text().toStdString();
+    }
+    // a header value with a control character
+    const auto h = srv.request("GET", "/vrn/sec/entry/ab", {}, {{"autho", "ed:" + hashOf("pw-ed") + "\x01"}});
+    EXPECT_EQ(h.status, 400) << h.text().toStdString();
+    EXPECT_EQ(ed("GET", "/vrn/sec/entry/ab").status, 200);
+    EXPECT_EQ(ed("DELETE", "/vrn/sec/entry/ab").status, 200);
+}
+
 TEST_F(SecurityTest, OnlyTheDictionaryAdministratorWritesTheProfile)
 {
     const QByteArray profile = "<profile when=\"x\" xml:id=\"dictProfile\" xml:space=\"preserve\"><tableName>sec</tableName></profile>";
@@ -292,6 +395,295 @@ TEST_F(SecurityTest, PathSegmentsAndParametersAreNeverCode)
     // nothing was changed or dropped on the way
     EXPECT_EQ(bob("GET", "/vrn/sec/entry/s1").status, 200);
     EXPECT_TRUE(bob("GET", "/vrn/sec/entry/s1").text().contains(QStringLiteral("āb")));
+}
+
+TEST_F(SecurityTest, ErrorTextsNameNoServerFiles)
+{
+    const QString webapp = QDir(srv.webappDir()).canonicalPath();
+    const QList<TestHttpReply> replies = {
+        bob("POST", "/vrn/sec/entry", "<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"m1\"><orth>x</entry>", "application/xml"),
+        bob("PUT", "/vrn/sec/entry/m1", "<entry", "application/xml"),
+        srv.request("GET", "/front-test/fail"),
+    };
+    for (const auto& r : replies) {
+        SCOPED_TRACE(r.text().toStdString());
+        EXPECT_GE(r.status, 400);
+        EXPECT_FALSE(r.text().contains(srv.dataDir()));
+        EXPECT_FALSE(r.text().contains(webapp));
+        EXPECT_FALSE(r.text().contains(QLatin1String(".xqm")));
+        EXPECT_FALSE(r.text().contains(QLatin1String("file:")));
+    }
+    EXPECT_TRUE(replies[2].text().contains("[ft:broken] Something broke"));
+}
+
+TEST_F(SecurityTest, WrongPasswordsDoNotStallOtherUsers)
+{
+    // More clients trying passwords than the front has workers: BaseX would delay every login
+    // after a refused one, and every request waiting for a login would hold a worker.
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> attackers;
+    for (int t = 0; t < 20; ++t)
+        attackers.emplace_back([&, t] {
+            for (int i = 0; !stop; ++i) {
+                const auto r = srv.request("GET", "/rest/", {}, {}, srv.adminUser(), QStringLiteral("wrong-%1-%2").arg(t).arg(i));
+                if (r.status == 401)
+                    ++refused;
+                QThread::msleep(20);
+            }
+        });
+    QDeadlineTimer started(20000);
+    while (refused < 40 && !started.hasExpired())
+        QThread::msleep(20);
+    // meanwhile a dictionary user reads, and a REST user logs in for the first time
+    const auto newUser = QStringLiteral("rest-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    srv.adminCommand(QStringLiteral("CREATE USER %1 pw-%1").arg(newUser));
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(bob("GET", "/vrn/sec/entry/s1").status, 200);
+        EXPECT_EQ(srv.request("GET", "/rest/", {}, {}, newUser, "pw-" + newUser).status, 200);
+        EXPECT_LT(t.elapsed(), 2000) << "read " << i;
+    }
+    stop = true;
+    for (auto& a : attackers)
+        a.join();
+    EXPECT_GE(refused.load(), 40);
+    srv.adminCommand(QStringLiteral("DROP USER %1").arg(newUser));
+}
+
+// A second front on the same database server with small limits, so that the availability
+// attacks stay a few seconds and a few hundred connections.
+class TightFront {
+public:
+    static constexpr int connections = 40;
+    TightFront()
+    {
+        TestServer& s = TestServer::instance();
+        const QString portFile = makeTempDir() + QStringLiteral("/port");
+        front_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        front_.start(qEnvironmentVariable("VARNEL_BUILD_DIR") + QStringLiteral("/bin/varnel-server-front"),
+                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
+                      QStringLiteral("--basex-port"), QString::number(s.basexPort()), QStringLiteral("--webapp"), s.webappDir(),
+                      QStringLiteral("--credentials"), s.credentialsFile(), QStringLiteral("--timeout"), QStringLiteral("60"),
+                      QStringLiteral("--head-timeout"), QStringLiteral("2"), QStringLiteral("--max-connections"),
+                      QString::number(connections), QStringLiteral("--anonymous-max-body"), QStringLiteral("65536"),
+                      QStringLiteral("--max-body"), QStringLiteral("2000000"), QStringLiteral("--body-budget"),
+                      QStringLiteral("3000000"), QStringLiteral("--site-timeout"), QStringLiteral("2"),
+                      QStringLiteral("--max-queries"), QStringLiteral("2"), QStringLiteral("--max-user-queries"), QStringLiteral("1")});
+        front_.waitForStarted(5000);
+        QDeadlineTimer deadline(180000);
+        while (!QFile::exists(portFile) && front_.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(50);
+        QFile pf(portFile);
+        if (pf.open(QIODevice::ReadOnly))
+            port = pf.readAll().trimmed().toInt();
+    }
+    ~TightFront()
+    {
+        front_.terminate();
+        if (!front_.waitForFinished(10000))
+            front_.kill();
+    }
+    // One request on a fresh connection.
+    TestHttpReply request(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                          const TestHeaders& headers = {}) const
+    {
+        QByteArray req = method + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+        for (const auto& h : headers)
+            req += h.first + ": " + h.second + "\r\n";
+        if (!body.isEmpty() || method == "POST" || method == "PUT")
+            req += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        return TestServer::parseReply(send(req + "\r\n" + body));
+    }
+    QByteArray send(const QByteArray& bytes, int timeoutMs = 30000) const
+    {
+        QTcpSocket sock;
+        sock.connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (!sock.waitForConnected(5000))
+            return {};
+        sock.write(bytes);
+        QByteArray got;
+        QDeadlineTimer deadline(timeoutMs);
+        while (sock.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+            if (sock.waitForReadyRead(200))
+                got += sock.readAll();
+        return got + sock.readAll();
+    }
+    std::unique_ptr<QTcpSocket> open() const
+    {
+        auto sock = std::make_unique<QTcpSocket>();
+        sock->connectToHost(QHostAddress::LocalHost, quint16(port));
+        sock->waitForConnected(5000);
+        return sock;
+    }
+    int port = 0;
+
+private:
+    QProcess front_;
+};
+
+class AvailabilityTest : public SecurityTest {
+protected:
+    static void SetUpTestSuite() { tight = new TightFront; }
+    static void TearDownTestSuite()
+    {
+        delete tight;
+        tight = nullptr;
+    }
+    void SetUp() override
+    {
+        SecurityTest::SetUp();
+        ASSERT_NE(tight->port, 0) << "the second front did not start";
+    }
+    // Another user is answered, and quickly.
+    void expectOthersServed()
+    {
+        QElapsedTimer t;
+        t.start();
+        const auto r = tight->request("GET", "/vrn/sec/entry/s1", {}, autho("ed", "pw-ed"));
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_LT(t.elapsed(), 2000);
+    }
+    static TightFront* tight;
+};
+TightFront* AvailabilityTest::tight = nullptr;
+
+TEST_F(AvailabilityTest, ARequestHeadHasADeadline)
+{
+    // a byte now and then does not keep the connection
+    auto sock = tight->open();
+    ASSERT_EQ(sock->state(), QAbstractSocket::ConnectedState);
+    QElapsedTimer t;
+    t.start();
+    sock->write("GET /front-test/hello/x HTTP/1.1\r\n");
+    QByteArray got;
+    while (sock->state() == QAbstractSocket::ConnectedState && t.elapsed() < 15000) {
+        sock->write("X");
+        if (sock->waitForReadyRead(300))
+            got += sock->readAll();
+    }
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 408")) << got.constData();
+    EXPECT_LT(t.elapsed(), 8000);
+    expectOthersServed();
+}
+
+TEST_F(AvailabilityTest, IdleConnectionsGiveWayToNewOnes)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < TightFront::connections; ++i)
+        idle.push_back(tight->open());
+    // every new client is served; the oldest idle connections are closed for them
+    for (int i = 0; i < 3 * TightFront::connections; ++i) {
+        const auto r = tight->request("GET", QStringLiteral("/front-test/hello/n%1").arg(i));
+        ASSERT_EQ(r.status, 200) << i << ": " << r.text().toStdString();
+    }
+    EXPECT_TRUE(idle.front()->state() != QAbstractSocket::ConnectedState || idle.front()->waitForDisconnected(3000));
+    expectOthersServed();
+}
+
+TEST_F(AvailabilityTest, BodiesAreBounded)
+{
+    // without credentials only a small body
+    const QByteArray text(100000, 'a');
+    EXPECT_EQ(tight->request("POST", "/front-test/echo", text, {{"Content-Type", "text/plain"}}).status, 413);
+    EXPECT_EQ(tight->request("POST", "/vrn_validate", text, {{"Content-Type", "application/xml"}}).status, 413);
+    EXPECT_EQ(tight->request("POST", "/front-test/echo", text, autho("ed", "pw-ed", "text/plain")).status, 200);
+
+    // all unfinished bodies together stay within one budget (3 MB here)
+    const QByteArray head = "PUT /vrn/sec/entry/big HTTP/1.1\r\nHost: x\r\nautho: ed:" + hashOf("pw-ed")
+        + "\r\nContent-Type: application/xml\r\nContent-Length: 1900000\r\n\r\n";
+    const QByteArray part(1600000, ' ');
+    auto first = tight->open();
+    first->write(head + part);
+    ASSERT_TRUE(first->waitForBytesWritten(5000));
+    auto second = tight->open();
+    second->write(head + part);
+    QByteArray got;
+    QDeadlineTimer deadline(10000);
+    while (!got.contains("\r\n\r\n") && !deadline.hasExpired())
+        if (second->waitForReadyRead(200))
+            got += second->readAll();
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 503")) << got.left(200).constData();
+    expectOthersServed();
+    // the budget is given back when a connection ends: the body gets through to the module
+    first->abort();
+    QDeadlineTimer again(10000);
+    TestHttpReply r;
+    do
+        r = tight->request("PUT", "/vrn/sec/entry/big", part, autho("ed", "pw-ed", "application/xml"));
+    while (r.status == 503 && !again.hasExpired());
+    EXPECT_EQ(r.status, 400) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains("not well-formed")) << r.text().toStdString();
+}
+
+TEST_F(AvailabilityTest, QueriesAreCappedPerUserAndInAll)
+{
+    auto query = [&](const QString& user, const QString& pw) {
+        return tight->request("GET", "/vrn/sec?q=" + TestServer::encode("prof:sleep(3000)"), {}, autho(user, pw));
+    };
+    // the server lists a job with the start of its text, where the front puts its request mark
+    auto sleeping = [&] {
+        return srv.adminQuery("count(jobs:list-details()[contains(., 'vf-request-')][@id != jobs:current()])").trimmed().toInt();
+    };
+    TestHttpReply bobFirst, edFirst;
+    std::thread b([&] { bobFirst = query("bob", "pw-bob"); });
+    QDeadlineTimer deadline(10000);
+    while (sleeping() < 1 && !deadline.hasExpired())
+        QThread::msleep(50);
+    // one query per user here: bob's second waits for nothing and is refused
+    const auto bobSecond = query("bob", "pw-bob");
+    EXPECT_EQ(bobSecond.status, 503);
+    EXPECT_TRUE(bobSecond.text().contains("Too many queries")) << bobSecond.text().toStdString();
+    std::thread e([&] { edFirst = query("ed", "pw-ed"); });
+    while (sleeping() < 2 && !deadline.hasExpired())
+        QThread::msleep(50);
+    // two in all
+    const auto third = query("zed", "pw-zed");
+    EXPECT_EQ(third.status, 503);
+    // reads are no queries and are answered meanwhile
+    expectOthersServed();
+    b.join();
+    e.join();
+    EXPECT_EQ(bobFirst.status, 200) << bobFirst.text().toStdString();
+    EXPECT_EQ(edFirst.status, 200) << edFirst.text().toStdString();
+    EXPECT_EQ(query("bob", "pw-bob").status, 200);
+}
+
+TEST_F(AvailabilityTest, SiteRoutesHaveATimeLimitAndTheirJobStops)
+{
+    // the server lists a job with the start of its text, where the front puts its request mark
+    const QString requestJobs = QStringLiteral("jobs:list-details()[contains(., 'vf-request-')][@id != jobs:current()]/@id/string()");
+    const QSet<QByteArray> before = [&] {
+        const QList<QByteArray> l = srv.adminQuery(requestJobs).split('\n');
+        return QSet<QByteArray>(l.begin(), l.end());
+    }();
+    TestHttpReply r;
+    QElapsedTimer t;
+    t.start();
+    std::thread spin([&] { r = tight->request("GET", "/front-test/spin"); });
+    QSet<QByteArray> spinning;
+    QDeadlineTimer appeared(10000);
+    while (spinning.isEmpty() && !appeared.hasExpired()) {
+        for (const QByteArray& id : srv.adminQuery(requestJobs).split('\n'))
+            if (!id.trimmed().isEmpty() && !before.contains(id))
+                spinning.insert(id.trimmed());
+        QThread::msleep(50);
+    }
+    spin.join();
+    ASSERT_FALSE(spinning.isEmpty()) << "the job was never seen";
+    EXPECT_EQ(r.status, 504) << r.text().toStdString();
+    EXPECT_LT(t.elapsed(), 10000);
+    // the job is gone from the server, not only from the front
+    auto stillThere = [&] {
+        const QByteArray all = srv.adminQuery(QStringLiteral("string-join(jobs:list(), ' ')"));
+        return std::any_of(spinning.begin(), spinning.end(), [&](const QByteArray& id) { return all.split(' ').contains(id); });
+    };
+    QDeadlineTimer gone(10000);
+    while (stillThere() && !gone.hasExpired())
+        QThread::msleep(100);
+    EXPECT_FALSE(stillThere());
+    expectOthersServed();
 }
 
 }  // namespace

@@ -853,8 +853,12 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
      the first checks them all (a check parses the whole text) :)
   let $first := if (empty($texts)) then () else vrn:check-query(head($texts), $dict, $parts)
   let $joined := if (count($texts) > 1 and exists($first)) then vrn:joined-query($q, $re, $dict, $parts) else ()
+  (: one time limit for the whole request, also when the parts run one after another :)
+  let $start := prof:current-ms()
   for $text in if (exists($joined)) then $joined else ($first, tail($texts))
-  return xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': $vrn:QUERY-TIMEOUT })
+  let $left := $vrn:QUERY-TIMEOUT * 1000 - (prof:current-ms() - $start)
+  return if ($left <= 0) then error(xs:QName('vrn:timeout'), 'the query took longer than ' || $vrn:QUERY-TIMEOUT || ' seconds')
+    else xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': xs:integer(ceiling($left div 1000)) })
 };
 
 (:~ A query for every part at once: its declarations, then its body once for each part, or
