@@ -35,7 +35,8 @@ QString refusedXmlBody(const QByteArray& body)
     if (utf8.hasError())
         return QStringLiteral("request bodies must be UTF-8 XML");
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^?]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const auto m = decl.match(QStringView(text).left(200));
+    // the whole declaration, however many blanks it holds ([^?] ends at its "?>")
+    const auto m = decl.match(text);
     if (m.hasMatch() && m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0
         && m.captured(1).compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("request bodies must be UTF-8 XML");

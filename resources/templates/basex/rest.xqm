@@ -271,7 +271,9 @@ declare function vrn:body-element($body as item()*) as element() {
  : Raises vrn:refused with the reason.
  :)
 declare function vrn:parse($t as xs:string) as document-node() {
-  let $enc := lower-case(string(analyze-string(substring($t, 1, 200),
+  (: the whole XML declaration, however many blanks it holds :)
+  let $decl := if (matches($t, '^\s*<\?xml[\s?]')) then substring-before($t, '?>') else ''
+  let $enc := lower-case(string(analyze-string($decl,
     '^\s*<\?xml[^?]*encoding\s*=\s*["'']([^"'']*)["'']')//*:group[@nr = 1]))
   return
     if (contains($t, '<!DOCTYPE')) then error(xs:QName('vrn:refused'), 'document type declarations are not accepted')
