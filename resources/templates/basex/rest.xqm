@@ -855,7 +855,7 @@ declare function vrn:loads-ft-resource($text as xs:string) as xs:boolean {
 declare function vrn:without-paths($text as xs:string) as xs:string {
   let $dir := replace(replace(file:base-dir(), '\\', '/'), '^/+|/+$', '')
   return if ($dir = '') then $text
-    else replace($text, '(file:)?/*' || replace($dir, '([.\\\[\](){}*+?^$|\-])', '\\$1') || '/*[^\s"''<>]*', '')
+    else replace($text, '(file:)?/*' || replace($dir, '([.\\\[\](){}*+?^$|\-])', '\\$1') || '/*[^\s"''<>,]*', '')
 };
 
 (:~ A call is allowed when its first argument is a literal naming one of the entry databases. :)
