@@ -642,13 +642,12 @@ TEST_F(ModuleTest, BulkLoadCountsRecordsSpreadOverSeveralNewParts)
         SCOPED_TRACE(type.toStdString());
         const QString dict = QStringLiteral("many%1").arg(++n);
         makeDict(dict);
-        ASSERT_EQ(ed("PUT", "/vrn/" + dict + "__prof/profile/dictProfile",
-                     QStringLiteral("<profile xml:id=\"dictProfile\"><tableName label=\"%1\" find-dbs=\"%1_\\d+\" generate-db-prefix=\"%1_\""
-                                    " split-every=\"3\">%1</tableName></profile>")
-                         .arg(dict)
-                         .toUtf8())
-                      .status,
-                  200);
+        const auto profile = ed("PUT", "/vrn/" + dict + "__prof/profile/dictProfile",
+                                QStringLiteral("<profile xml:id=\"dictProfile\"><tableName label=\"%1\" find-dbs=\"%1_\\d+\""
+                                               " generate-db-prefix=\"%1_\" split-every=\"3\">%1</tableName></profile>")
+                                    .arg(dict)
+                                    .toUtf8());
+        ASSERT_EQ(profile.status, 200) << profile.text().toStdString();
         QByteArray batch = "<entries>";
         for (int i = 1; i <= 7; ++i)
             batch += entry(QStringLiteral("m%1").arg(i), QStringLiteral("ma%1").arg(i));
