@@ -525,7 +525,12 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
         "attribute description { $err:description } }");
     QString text = jobMark(token) + QLatin1Char('\n') + prolog + access;
     if (route.updating) {
-        text += outputDecls + QStringLiteral("try { %1 } catch * { update:output(%2) }").arg(callExpr, errorElement);
+        // A database the request did not name ends the query uncaught: BaseX then drops all its
+        // updates, where a caught error would keep those made before it (the parts a bulk load
+        // created), and the request runs again on a fresh list.
+        text += outputDecls
+            + QStringLiteral("try { %1 } catch Q{%3}%4 { error(QName('%3', 'vf:%4'), $err:description) } catch * { update:output(%2) }")
+                  .arg(callExpr, errorElement, QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal));
     } else if (!route.mayRespond) {
         // Serialized with the route's own parameters behind an empty first line, or a single
         // binary item as base64 behind the line "binary": nothing else to compile per request.
@@ -573,7 +578,8 @@ HttpResponse RestxqService::call(const RestxqRoute& route, const QStringList& pa
             }
             return HttpResponse::text(502, withoutFileNames(msg) + QLatin1Char('\n'));
         }
-        if (literal && msg.contains(QStringLiteral("[vf:%1]").arg(QLatin1String(unlistedErrorLocal)))) {
+        if (literal && (msg.contains(QStringLiteral("[vf:%1]").arg(QLatin1String(unlistedErrorLocal)))
+                        || msg.contains(QStringLiteral("[Q{%1}%2]").arg(QLatin1String(unlistedErrorNs), QLatin1String(unlistedErrorLocal))))) {
             *unlisted = true;
             return {};
         }

@@ -75,7 +75,8 @@ QString refusedBodyText(const QByteArray& body, QString* text)
 QString refusedXmlBody(const QString& text)
 {
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^?]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const auto m = decl.match(QStringView(text).left(200));
+    // the whole declaration, however many blanks it holds ([^?] ends at its "?>")
+    const auto m = decl.match(text);
     if (m.hasMatch() && m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0
         && m.captured(1).compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("request bodies must be UTF-8 XML");

@@ -33,10 +33,13 @@ bool storeAdminPassword(const QString& password)
         return !QFile::exists(fn) || QFile::remove(fn);
     QDir().mkpath(QFileInfo(fn).absolutePath());
     QFile f(fn);
-    // Owner-only permissions before the secret is written.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // A new file is created owner-only (no moment with a wider mode); an older one is narrowed
+    // before the secret is written into it.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
         return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.setPermissions(ownerOnly))
+        return false;
     return f.write(password.toUtf8()) >= 0 && f.flush();
 }
 

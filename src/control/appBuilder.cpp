@@ -264,14 +264,15 @@ QString createIndexQuery(const QString& defsText, const SiteSettings& s)
             continue;
         const QString x = QString(defs.value(key.toLower()).second).replace(QStringLiteral("{targetLang}"), code);
         body += kCrlf + QStringLiteral("let $") + code + QStringLiteral("s := <index id=\"") + code + QStringLiteral("\">{") + kCrlf
-            + QStringLiteral("  for $v in distinct-values(collection('") + s.table + QStringLiteral("')//") + x
+            + QStringLiteral("  for $v in distinct-values(collection('") + xqueryLiteralText(s.table) + QStringLiteral("')//") + x
             + QStringLiteral("/tokenize(.,'[\"(),;:/!\\s&#39;&#34;.]'))") + kCrlf + QStringLiteral("  order by $v") + kCrlf
             + QStringLiteral("  return <w>{$v}</w>") + kCrlf + QStringLiteral("}</index>") + kCrlf + kCrlf;
         vars << QLatin1Char('$') + code + QLatin1Char('s');
     }
     QString q = QStringLiteral("declare namespace tei = \"http://www.tei-c.org/ns/1.0\";") + kCrlf + kCrlf + body + kCrlf + kCrlf
         + QStringLiteral("let $indxs := ") + kCrlf + QStringLiteral("   <indices>{") + vars.join(QLatin1Char(',')) + QStringLiteral("}</indices>")
-        + kCrlf + kCrlf + QStringLiteral("return db:create(\"") + s.table + QStringLiteral("__ind\", $indxs, \"ind.xml\")");
+        + kCrlf + kCrlf + QStringLiteral("return db:create(\"") + xqueryLiteralText(s.table, QLatin1Char('"'))
+        + QStringLiteral("__ind\", $indxs, \"ind.xml\")");
     q.replace(QStringLiteral("{sourceLang}"), s.sourceLangName);
     q.replace(QStringLiteral("{targetLang}"), s.targetLangNames);
     q.replace(QStringLiteral("{sourceISO}"), s.sourceIso);
@@ -311,8 +312,28 @@ QStringList saveSite(const SitePaths& p, const SiteTexts& t)
     return errors;
 }
 
+QString siteNamesProblem(const SiteSettings& s)
+{
+    static const QRegularExpression interfaceName(QStringLiteral("^[a-z0-9_]+$"));
+    // as the server module takes dictionary names
+    static const QRegularExpression dictName(QStringLiteral("^[\\p{L}\\p{N}_.\\-]+$"));
+    if (!interfaceName.match(s.interfaceName).hasMatch())
+        return QStringLiteral("The interface name may hold only lower-case letters, digits and \"_\": \"%1\"").arg(s.interfaceName);
+    if (!dictName.match(s.table).hasMatch() || s.table.startsWith(QLatin1Char('.')) || s.table.startsWith(QLatin1String("vrn__")))
+        return QStringLiteral("The BaseX table must be a dictionary name (letters, digits, \"_\", \".\" and \"-\"): \"%1\"").arg(s.table);
+    return QString();
+}
+
+QString xqueryLiteralText(const QString& s, QChar quote)
+{
+    return QString(s).replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(quote, QString(2, quote));
+}
+
 QStringList createWebsite(const QString& dir, const SitePaths& p, const SiteSettings& s, const SiteTexts& t)
 {
+    const QString problem = siteNamesProblem(s);
+    if (!problem.isEmpty())
+        return {problem};
     QStringList errors;
     QDir().mkpath(p.folder);
     QStringList copies{QStringLiteral("balls_in_circle.gif"), QStringLiteral("looking_glass_16.png"), QStringLiteral("index_2_html.xslt")};
@@ -328,8 +349,8 @@ QStringList createWebsite(const QString& dir, const SitePaths& p, const SiteSett
     // routes read that dictionary and no other.
     auto module = [&](const QString& from, const QString& to) {
         QString m = readTemplate(dir, from);
-        m.replace(QStringLiteral("{localPath}"), s.interfaceName);
-        m.replace(QStringLiteral("{tablename}"), s.table);
+        m.replace(QStringLiteral("{localPath}"), xqueryLiteralText(s.interfaceName));
+        m.replace(QStringLiteral("{tablename}"), xqueryLiteralText(s.table));
         m.replace(QStringLiteral("{releasedOnly}"), s.releasedOnly ? QStringLiteral("true()") : QStringLiteral("false()"));
         if (m.isEmpty() || !writeUtf8(p.folder + QLatin1Char('/') + to, m))
             errors << QStringLiteral("Could not write ") + to;
@@ -340,7 +361,7 @@ QStringList createWebsite(const QString& dir, const SitePaths& p, const SiteSett
     module(QStringLiteral("rest_template.xqm.in"), QStringLiteral("dict_rest.xqm"));
     errors << saveSite(p, t);
     QString tokens = readTemplate(dir, QStringLiteral("create_token_lists.xq"));
-    tokens.replace(QStringLiteral("{tablename}"), s.table);
+    tokens.replace(QStringLiteral("{tablename}"), xqueryLiteralText(s.table));
     tokens.replace(QStringLiteral("{isoLang}"), QStringLiteral("fa"));
     if (!writeUtf8(p.folder + QLatin1Char('/') + s.interfaceName + QStringLiteral("_create_token_lists.xq"), tokens))
         errors << QStringLiteral("Could not write the token list query");

@@ -64,6 +64,12 @@ SiteTexts createSiteTexts(const QString& templatesDir, const SiteSettings& s, co
 // Writes HTML and XSLT (both must be well-formed), JS and the translated CSS (with its
 // untranslated "csstempl" twin); the messages name what could not be written.
 QStringList saveSite(const SitePaths& p, const SiteTexts& t);
-// Copies the static files, fills the server modules and saves the site; the messages name what
-// could not be written.
+// Why a site cannot be built under these names, empty when it can. Both end up in server code
+// that runs with administrator rights: the interface name as the site's folder, address and
+// module namespace, the table as the literal name of the one dictionary the site reads.
+QString siteNamesProblem(const SiteSettings& s);
+// A text as it stands between the quotes (apostrophes or quotation marks) of an XQuery string literal.
+QString xqueryLiteralText(const QString& s, QChar quote = QLatin1Char('\''));
+// Checks the names (nothing is written when they are refused), copies the static files, fills
+// the server modules and saves the site; the messages name what could not be written.
 QStringList createWebsite(const QString& templatesDir, const SitePaths& p, const SiteSettings& s, const SiteTexts& t);

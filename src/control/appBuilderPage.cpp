@@ -293,9 +293,9 @@ bool AppBuilderPage::saveApplication()
 bool AppBuilderPage::createWebsite()
 {
     const SiteSettings s = settings();
-    if (!QRegularExpression(QStringLiteral("^[a-z0-9_]+$")).match(s.interfaceName).hasMatch()
-        || !QRegularExpression(QStringLiteral("^[A-Za-z0-9_.-]+$")).match(s.table).hasMatch()) {
-        emb_(QStringLiteral("The interface name takes letters, digits and \"_\", the BaseX table a dictionary name"));
+    const QString problem = siteNamesProblem(s);
+    if (!problem.isEmpty()) {
+        emb_(problem);
         return false;
     }
     if (smHTML->text().trimmed().isEmpty())

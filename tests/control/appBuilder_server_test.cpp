@@ -1,5 +1,6 @@
 // The web application builder end to end: a site generated for a dictionary on the private
 // server, served by its front, queried in the browser engine like a visitor would.
+#include "appBuilder.h"
 #include "appBuilderPage.h"
 #include "dictionaryImport.h"
 #include "pageScript.h"
@@ -9,7 +10,10 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,15 +26,8 @@
 
 namespace {
 
-bool importSmallDictionary(const QString& dict)
+bool importEntries(const QString& dict, const QString& entries)
 {
-    QString entries;
-    // neno2 alone is released
-    for (int i = 1; i <= 40; ++i)
-        entries += QStringLiteral("<entry xml:id=\"s%1\"><form type=\"lemma\"><orth>neno%1</orth></form><gramGrp><gram type=\"pos\">noun</gram>"
-                                  "</gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>word %1</quote></cit></sense>%2</entry>")
-                       .arg(i)
-                       .arg(i == 2 ? QStringLiteral("<fs><f name=\"status\"><symbol value=\"released\"/></f></fs>") : QString());
     const QString file = makeTempDir() + QStringLiteral("/site.xml");
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -51,6 +48,36 @@ bool importSmallDictionary(const QString& dict)
     QSignalSpy done(&import, &DictionaryImport::finished);
     import.start(d);
     return (!done.isEmpty() || done.wait(60000)) && done.first().first().value<ImportOutcome>().created;
+}
+
+bool importSmallDictionary(const QString& dict)
+{
+    QString entries;
+    // neno2 alone is released
+    for (int i = 1; i <= 40; ++i)
+        entries += QStringLiteral("<entry xml:id=\"s%1\"><form type=\"lemma\"><orth>neno%1</orth></form><gramGrp><gram type=\"pos\">noun</gram>"
+                                  "</gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>word %1</quote></cit></sense>%2</entry>")
+                       .arg(i)
+                       .arg(i == 2 ? QStringLiteral("<fs><f name=\"status\"><symbol value=\"released\"/></f></fs>") : QString());
+    return importEntries(dict, entries);
+}
+
+// A site built by the builder's own functions, without the page.
+QStringList buildSite(const QString& name, const QString& table)
+{
+    SiteSettings s;
+    s.interfaceName = name;
+    s.table = table;
+    s.title = QStringLiteral("Test");
+    s.sourceLangName = QStringLiteral("Swahili");
+    s.sourceIso = QStringLiteral("sw");
+    s.targetLangNames = QStringLiteral("English");
+    s.targetIsos = QStringLiteral("en");
+    QString message;
+    s.fields = standardFields(s, &message);
+    const QString templates = testProgramDir() + QStringLiteral("/templates/basex");
+    return createWebsite(templates, sitePaths(TestServer::instance().webappDir() + QLatin1Char('/') + name, name), s,
+                         createSiteTexts(templates, s, QDate::currentDate()));
 }
 
 } // namespace
@@ -134,4 +161,52 @@ TEST(AppBuilderServer, generatedSiteIsServedAndAnswersAQueryInTheBrowser)
         EXPECT_TRUE(r.text().contains(QStringLiteral(">neno2<"))) << query;
         EXPECT_FALSE(r.text().contains(QStringLiteral(">neno1<"))) << query;
     }
+}
+
+// A visitor's wildcard word is matched piece by piece: a word with many stars answers at once,
+// and every word finds what the pattern "*" = any letters finds.
+TEST(AppBuilderServer, wildcardWordsAnswerQuicklyWithTheSameHits)
+{
+    TestServer& s = TestServer::instance();
+    ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+    const QStringList lemmas = {QStringLiteral("qz"), QStringLiteral("aqz"), QStringLiteral("abqz"), QStringLiteral("qzqz"),
+                                QStringLiteral("zq"), QStringLiteral("kitabu"), QStringLiteral("Kitabu kitabu"), QStringLiteral("a.b"),
+                                QStringLiteral("ab"), QStringLiteral("aab"), QStringLiteral("abab"), QStringLiteral("a(b)+c"),
+                                QString(60, QLatin1Char('a')) + QStringLiteral("qy"), QString(45, QLatin1Char('q')) + QStringLiteral("z z")};
+    QString entries;
+    for (int i = 0; i < lemmas.size(); ++i)
+        entries += QStringLiteral("<entry xml:id=\"w%1\"><form type=\"lemma\"><orth>%2</orth></form></entry>").arg(i).arg(lemmas[i].toHtmlEscaped());
+    ASSERT_TRUE(importEntries(QStringLiteral("wild_dict"), entries));
+    ASSERT_EQ(buildSite(QStringLiteral("wild_site"), QStringLiteral("wild_dict")), QStringList());
+
+    // what the site found when it turned each "*" into ".*" of a regular expression
+    auto expected = [&](const QString& word) {
+        const QString w = word.simplified().toLower();
+        QString pattern = QRegularExpression::escape(w).replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+        const QRegularExpression re(QStringLiteral("^") + pattern + QStringLiteral("$"));
+        QStringList hits;
+        for (const QString& l : lemmas)
+            if (w.contains(QLatin1Char('*')) ? re.match(l.simplified().toLower()).hasMatch() : l.simplified().toLower() == w)
+                hits << l;
+        hits.sort();
+        return hits;
+    };
+    const QString words[] = {"**********qz", "************z z", "*qz", "qz*", "*qz*", "a*b", "ab*ab", "ab*b", "a**b", "*b*a*",
+                             "*a.b*", "a(b)+*", "k*t*b*", "KITABU*", "kitabu*kitabu", "ki*bu*ki*bu", "q*z", "qz", "zq*qz"};
+    // the front reads the new module within a second or two
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.request("GET", QStringLiteral("/wild_site/api/query?field=lem&q=qz")).status == 200; }, 10000));
+    for (const QString& word : words) {
+        SCOPED_TRACE(word.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        const TestHttpReply r = s.request("GET", QStringLiteral("/wild_site/api/query?field=lem&q=") + TestServer::encode(word));
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_LT(timer.elapsed(), 5000);
+        QStringList hits;
+        for (auto it = QRegularExpression(QStringLiteral("class=\"lemma\"[^>]*>([^<]*)<")).globalMatch(r.text()); it.hasNext();)
+            hits << it.next().captured(1);
+        hits.sort();
+        EXPECT_EQ(hits, expected(word)) << r.text().toStdString();
+    }
+    EXPECT_FALSE(expected(QStringLiteral("**********qz")).isEmpty());
 }

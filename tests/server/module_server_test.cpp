@@ -634,4 +634,35 @@ TEST_F(ModuleTest, OversizedBodyIsRefusedWithoutStoringAnything)
     EXPECT_EQ(count("big", "big1"), 0);
 }
 
+// A load that fills several new parts in one request counts every record it stored.
+TEST_F(ModuleTest, BulkLoadCountsRecordsSpreadOverSeveralNewParts)
+{
+    int n = 0;
+    for (const QByteArray type : {"text/*", "application/xml"}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString dict = QStringLiteral("many%1").arg(++n);
+        makeDict(dict);
+        const auto profile = ed("PUT", "/vrn/" + dict + "__prof/profile/dictProfile",
+                                QStringLiteral("<profile xml:id=\"dictProfile\"><tableName label=\"%1\" find-dbs=\"%1_\\d+\""
+                                               " generate-db-prefix=\"%1_\" split-every=\"3\">%1</tableName></profile>")
+                                    .arg(dict)
+                                    .toUtf8());
+        ASSERT_EQ(profile.status, 200) << profile.text().toStdString();
+        QByteArray batch = "<entries>";
+        for (int i = 1; i <= 7; ++i)
+            batch += entry(QStringLiteral("m%1").arg(i), QStringLiteral("ma%1").arg(i));
+        const auto r = asAdmin("POST", "/vrn_bulk_load/" + dict + "/entry", batch + "</entries>", type);
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_EQ(r.text(), QStringLiteral("loaded 7 entry records into %1").arg(dict));
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(ed("GET", QStringLiteral("/vrn/%1/entry/m%2").arg(dict).arg(i)).status, 200) << i;
+        // a second request, into the last part and a new one, with a record of a taken id
+        batch = "<entries>" + entry("m1", "again");
+        for (int i = 8; i <= 10; ++i)
+            batch += entry(QStringLiteral("m%1").arg(i), QStringLiteral("ma%1").arg(i));
+        const auto again = asAdmin("POST", "/vrn_bulk_load/" + dict + "/entry", batch + "</entries>", type);
+        EXPECT_EQ(again.text(), QStringLiteral("loaded 3 entry records into %1; skipped 1 (wrong type, no xml:id or id taken)").arg(dict));
+    }
+}
+
 }  // namespace

@@ -271,7 +271,9 @@ declare function vrn:body-element($body as item()*) as element() {
  : Raises vrn:refused with the reason.
  :)
 declare function vrn:parse($t as xs:string) as document-node() {
-  let $enc := lower-case(string(analyze-string(substring($t, 1, 200),
+  (: the whole XML declaration, however many blanks it holds :)
+  let $decl := if (matches($t, '^\s*<\?xml[\s?]')) then substring-before($t, '?>') else ''
+  let $enc := lower-case(string(analyze-string($decl,
     '^\s*<\?xml[^?]*encoding\s*=\s*["'']([^"'']*)["'']')//*:group[@nr = 1]))
   return
     if (contains($t, '<!DOCTYPE')) then error(xs:QName('vrn:refused'), 'document type declarations are not accepted')
@@ -810,20 +812,50 @@ declare function vrn:check-query($text as xs:string, $dict as xs:string, $parts 
   let $imports := matches($text, '(^|[^\p{L}\p{N}_\-.:$])import([^\p{L}\p{N}_\-.:].*)?[^\p{L}\p{N}_\-.:$](module|schema)([^\p{L}\p{N}_\-.:]|$)', 's')
   let $plan :=
     if ($imports) then error(xs:QName('vrn:denied'), 'imports of modules and schemas are not allowed')
-    else try { xquery:parse($text, map { 'compile': false(), 'plan': true() }) }
-    catch * { error(xs:QName('vrn:syntax'), $err:description) }
+    else if (vrn:loads-ft-resource($text)) then
+      error(xs:QName('vrn:denied'), 'stop word lists and thesauri from files or addresses are not allowed')
+    (: parsed at create permission, the lowest that may parse: no users, no evaluation :)
+    else try {
+      xquery:eval('declare variable $t external; xquery:parse($t, map { "compile": false(), "plan": true() })',
+        map { 't': $text }, map { 'permission': 'create' })
+    } catch * { error(xs:QName('vrn:syntax'), vrn:without-paths($err:description)) }
   let $bad := (
     $plan//*[local-name() = $vrn:DENIED-PLAN],
     $plan//*[@name[matches(., '^(db|ft|index|fetch|xquery|inspect|file|proc|client|http|archive|jobs|user|validate|xslt|csv|json|html|sql|convert):')
                    or . = ('collection', 'doc', 'doc-available', 'uri-collection', 'unparsed-text',
                            'unparsed-text-lines', 'unparsed-text-available', 'json-doc', 'load-xquery-module',
                            'parse-xml', 'parse-xml-fragment')]]
-          [not(vrn:allowed-access(., $parts))]
+          [not(vrn:allowed-access(., $parts))],
+    (: the server's environment and the module's location :)
+    $plan//*[@name = ('environment-variable', 'available-environment-variables', 'static-base-uri')]
   )
   return
     if (exists($bad)) then error(xs:QName('vrn:denied'),
       'the query may only read the dictionary ' || $dict || ' (' || ($bad[1]/@name, local-name($bad[1]))[1] || ')')
     else $text
+};
+
+(:~
+ : Whether a query text names a stop word list or a thesaurus by its location ("using stop words
+ : at 'URI'", "using thesaurus at 'URI'", also in "declare ft-option"): the parser loads such a
+ : file or address while it parses, whatever the account's rights. Read on the words of the
+ : text, so that comments between the keywords change nothing: "thesaurus", or "stop" and then
+ : "words", then the word "at", then a string. A text that merely holds these words in this order
+ : is refused too.
+ :)
+declare function vrn:loads-ft-resource($text as xs:string) as xs:boolean {
+  let $words := tokenize(replace($text, '([''"])', ' $1 '), '[^\p{L}\p{N}_\-.:$''"]+')
+  let $stop := index-of($words, 'stop')[1]
+  let $option := min((index-of($words, 'thesaurus')[1], index-of($words, 'words')[. > $stop][1]))
+  let $at := index-of($words, 'at')[. > $option][1]
+  return exists($at) and (some $w in subsequence($words, $at + 1) satisfies $w = ("'", '"'))
+};
+
+(:~ An error text without the location of the server's module folder. :)
+declare function vrn:without-paths($text as xs:string) as xs:string {
+  let $dir := replace(replace(file:base-dir(), '\\', '/'), '^/+|/+$', '')
+  return if ($dir = '') then $text
+    else replace($text, '(file:)?/*' || replace($dir, '([.\\\[\](){}*+?^$|\-])', '\\$1') || '/*[^\s"''<>,]*', '')
 };
 
 (:~ A call is allowed when its first argument is a literal naming one of the entry databases. :)
@@ -857,8 +889,9 @@ declare function vrn:run-query($q as xs:string, $dict as xs:string) as item()* {
   let $start := prof:current-ms()
   for $text in if (exists($joined)) then $joined else ($first, tail($texts))
   let $left := $vrn:QUERY-TIMEOUT * 1000 - (prof:current-ms() - $start)
+  (: a base URI without the module's location: relative addresses and base-uri() tell nothing :)
   return if ($left <= 0) then error(xs:QName('vrn:timeout'), 'the query took longer than ' || $vrn:QUERY-TIMEOUT || ' seconds')
-    else xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': xs:integer(ceiling($left div 1000)) })
+    else xquery:eval($text, map {}, map { 'permission': 'read', 'timeout': xs:integer(ceiling($left div 1000)), 'base-uri': 'file:///' })
 };
 
 (:~ A query for every part at once: its declarations, then its body once for each part, or
@@ -932,7 +965,7 @@ declare function vrn:query-error($code as xs:QName, $text as xs:string) as item(
     if ($c = ('denied', 'permission', 'update')) then 403
     else if ($c = 'timeout') then 408
     else 400
-  return vrn:text($status, 'query refused: ' || $text)
+  return vrn:text($status, 'query refused: ' || vrn:without-paths($text))
 };
 
 (:~ The answer to a query with a refused "autho". :)
