@@ -8,7 +8,9 @@
 #include "namedwidget.h"
 #include "protocol.h"
 #include "senseCardPanel.h"
+#include "senseReturn.h"
 #include "toolWindows.h"
+#include "uiseam.h"
 #include "winutil.h"
 #include "xmlTextEdit.h"
 #include "xmlformat.h"
@@ -197,15 +199,36 @@ void TfrSenseEditor::dealWithSenses(const QString& s)
         createItem(c.text, c.lang, c.hint, c.colour, c.left, c.kind);
 }
 
-void TfrSenseEditor::loadSenses(const QString&, const QString& editorCaption)
+namespace {
+QString entryIdOf(const TfrEditor* ed) { return ed->sbID->text().trimmed(); }
+} // namespace
+
+bool TfrSenseEditor::cardsEdited() const { return cardsChanged(loaded_, items()); }
+
+void TfrSenseEditor::takeSensesOf(TfrEditor* ed)
 {
     clearCards();
+    source_ = ed;
+    sourceId_ = entryIdOf(ed);
+    loadedSpan_ = sensesSpan(ed->getActText());
+    dealWithSenses(loadedSpan_);
+    loaded_ = items();
+}
+
+void TfrSenseEditor::loadSenses(const QString&, const QString& editorCaption)
+{
+    if (cardsEdited()
+        && !ui::seam().question(QStringLiteral("The sense cards of %1 hold changes that were not returned to the entry. Discard them?")
+                                    .arg(sourceId_)))
+        return;
+    clearCards();
+    loaded_.clear();
+    loadedSpan_.clear();
+    source_ = nullptr;
     if (!editorCaption.trimmed().isEmpty())
         lastEditorCaption_ = editorCaption;
-    TfrEditor* ed = targetEditor();
-    if (!ed)
-        return;
-    dealWithSenses(sensesSpan(ed->getActText()));
+    if (TfrEditor* ed = targetEditor())
+        takeSensesOf(ed);
 }
 
 void TfrSenseEditor::returnSenses()
@@ -213,12 +236,38 @@ void TfrSenseEditor::returnSenses()
     TfrEditor* ed = targetEditor();
     if (!ed)
         return;
-    const QString text = replaceSenses(ed->getActText(), createSenses(items()));
+    if (ed != source_) {
+        ui::seam().message(QStringLiteral("The editor window the senses came from is closed: nothing was returned."));
+        return;
+    }
+    const QString now = ed->getActText();
+    if (entryIdOf(ed) != sourceId_) {
+        ui::seam().message(QStringLiteral("The cards hold the senses of %1, but the editor shows %2 now: nothing was returned. "
+                                          "Open %1 in that editor again to return them.")
+                               .arg(sourceId_, entryIdOf(ed)));
+        return;
+    }
+    if (sensesSpan(now) != loadedSpan_) {
+        ui::seam().message(QStringLiteral("The senses of %1 were changed in the editor after the cards were made: returning "
+                                          "the cards would overwrite those changes, so nothing was returned.")
+                               .arg(sourceId_));
+        return;
+    }
+    const ReturnedSenses back = returnCards(loadedSpan_, items());
+    if (!back.refusal.isEmpty()) {
+        ui::seam().message(back.refusal + QStringLiteral(" Nothing was returned."));
+        return;
+    }
+    const QString text = replaceSenses(now, back.senses);
     if (text.isEmpty())
         return;
     hide();
-    ed->setActText(formatXMLText(text));
-    ed->commands()->entryRewritten();
+    if (back.changed) {
+        ed->setActText(formatXMLText(text));
+        ed->commands()->entryRewritten();
+        // The cards now stand for the senses as they are in the entry.
+        takeSensesOf(ed);
+    }
     showWindow(ed);
     if (ed->editorType() == 0)
         ed->smXML->setFocus();
