@@ -115,8 +115,15 @@ TfrEditor* TfrSenseEditor::targetEditor() const { return editorFromCaption(lastE
 void TfrSenseEditor::createItem(const QString& text, const QString& lang, const QString& hint, const QColor& colour, int left,
                                 CardKind kind)
 {
+    createItem(SenseCard{kind, text, lang, hint, colour, left});
+}
+
+void TfrSenseEditor::createItem(const SenseCard& c)
+{
     const int n = int(cards_.size());
-    SenseCard c{kind, text, lang, hint, colour, left};
+    const CardKind kind = c.kind;
+    const QString& lang = c.lang;
+    const int left = c.left;
     QStringList langs;
     for (const QString& l : edComboBoxLangs->text().split(QLatin1Char(',')))
         langs << l.trimmed();
@@ -137,7 +144,12 @@ void TfrSenseEditor::createItem(const QString& text, const QString& lang, const 
 
 void TfrSenseEditor::clearCards()
 {
-    qDeleteAll(cards_);
+    // A key in a card may have started this (F5 returns and makes the cards anew): the cards go
+    // once that event is over.
+    for (SenseCardPanel* c : cards_) {
+        c->hide();
+        c->deleteLater();
+    }
     cards_.clear();
     board_->resize(scroll_->viewport()->width(), 10);
 }
@@ -196,7 +208,7 @@ QList<SenseCard> TfrSenseEditor::items() const
 void TfrSenseEditor::dealWithSenses(const QString& s)
 {
     for (const SenseCard& c : cardsFromSenses(s))
-        createItem(c.text, c.lang, c.hint, c.colour, c.left, c.kind);
+        createItem(c);
 }
 
 namespace {
@@ -275,9 +287,10 @@ void TfrSenseEditor::returnSenses()
 
 void TfrSenseEditor::addTranslationsFor()
 {
-    const QString senses = ::addTranslationsFor(createSenses(items()), edAddTranslationLang->text().trimmed());
+    const QList<SenseCard> cards = withTranslationsFor(items(), edAddTranslationLang->text().trimmed());
     clearCards();
-    dealWithSenses(senses);
+    for (const SenseCard& c : cards)
+        createItem(c);
 }
 
 void TfrSenseEditor::autoTranslate()

@@ -35,6 +35,8 @@ public:
     // The cards differ from the senses they were read from.
     bool cardsEdited() const;
     void createItem(const QString& text, const QString& lang, const QString& hint, const QColor& colour, int left, CardKind kind);
+    // A card for c, remembering the item it came from.
+    void createItem(const SenseCard& c);
     void insertCitQuote();
     void addTranslationsFor();
     void autoTranslate();

@@ -225,6 +225,20 @@ QString addTranslationsFor(const QString& senses, const QString& lang)
     return lines.join(kCrLf);
 }
 
+QList<SenseCard> withTranslationsFor(const QList<SenseCard>& cards, const QString& lang)
+{
+    QList<SenseCard> fresh = cardsFromSenses(addTranslationsFor(createSenses(cards), lang));
+    // Translations are only inserted: the cards there before come back in their order.
+    int j = 0;
+    for (SenseCard& c : fresh) {
+        const bool old = j < cards.size() && c.kind == cards.at(j).kind && c.text == cards.at(j).text && c.lang == cards.at(j).lang;
+        c.origin = old ? cards.at(j).origin : -1;
+        if (old)
+            c.hint = cards.at(j++).hint;
+    }
+    return fresh;
+}
+
 QString autoTranslated(const QString& text, const std::function<QString(const QString&)>& lookup)
 {
     if (!text.contains(QStringLiteral("transOf(")))

@@ -63,6 +63,9 @@ int cardLeft(int left, int n, const QString& lang, const QStringList& langPoss);
 // The senses with a "transOf(…)" translation in lang added to every sense that has fewer
 // translations in lang than in other languages, one per translation in another language.
 QString addTranslationsFor(const QString& senses, const QString& lang);
+// The cards with the translations of addTranslationsFor added; every card already there keeps
+// its origin, the added ones are new.
+QList<SenseCard> withTranslationsFor(const QList<SenseCard>& cards, const QString& lang);
 // A card text "transOf(word)" looked up: "[" + the hits joined by "," + "]"; other texts stay.
 // lookup gets the word and returns the hits, each preceded by CR LF.
 QString autoTranslated(const QString& text, const std::function<QString(const QString&)>& lookup);

@@ -111,7 +111,10 @@ TEST_F(EditorWindow, senseEditorTranslationsAndAClosedEditor)
     close(ed);
     senses.returnSenses();
     EXPECT_EQ(senses.cards().size(), 3);
+    // The edited cards go only when the user agrees.
+    scriptedUi().answers.enqueue(true);
     senses.loadSenses(QString(), caption);
+    EXPECT_EQ(scriptedUi().questions.size(), 1);
     EXPECT_TRUE(senses.cards().isEmpty());
 }
 

@@ -106,7 +106,7 @@ TEST(SenseReturn, whatWouldBeLostIsRefusedByName)
         QList<SenseCard> cards = cardsFromSenses(span);
         t.edit(cards);
         const ReturnedSenses r = returnCards(span, cards);
-        EXPECT_TRUE(r.refusal.contains(t.names)) << r.refusal;
+        EXPECT_TRUE(r.refusal.contains(t.names)) << r.refusal.toStdString();
         EXPECT_TRUE(r.senses.isEmpty());
     }
     // Senses that are not well-formed on their own are not rewritten.
