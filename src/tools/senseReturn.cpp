@@ -113,8 +113,8 @@ public:
         QStringList lost = droppedSenses();
         lost << applyEdits();
         if (!lost.isEmpty()) {
-            r.refusal = QStringLiteral("Returning the cards would lose what they do not show: %1. Give such a sense at least one "
-                                       "card in its colour, or make the change in the entry's XML.")
+            r.refusal = QStringLiteral("Returning the cards would lose what they do not show: %1. Make this change in the "
+                                       "entry's XML instead.")
                             .arg(lost.join(QStringLiteral("; ")));
             return r;
         }
