@@ -243,25 +243,23 @@ private:
                     lost << QStringLiteral("the markup in %1").arg(named(doc_.nodeFor(target)));
             };
             auto lang = [&](xmlNodePtr target) { setAttVal(doc_.nodeFor(target), QStringLiteral("xml:lang"), now.lang.trimmed(), true); };
+            auto textAndLang = [&](xmlNodePtr target) {
+                if (was.text != now.text)
+                    text(target);
+                if (was.lang != now.lang)
+                    lang(target);
+            };
             switch (now.kind) {
             case CardKind::Example:
                 xmlSetProp(n, BAD_CAST "target", BAD_CAST now.text.toUtf8().constData());
                 break;
             case CardKind::Definition:
             case CardKind::Domain:
-                if (was.text != now.text)
-                    text(n);
-                if (was.lang != now.lang)
-                    lang(n);
+                textAndLang(n);
                 break;
             case CardKind::Arguments: {
                 xmlNodePtr gram = firstChild(n, "gram");
-                if (!gram)
-                    gram = newChild(n, "gram", "arguments");
-                if (was.text != now.text)
-                    text(gram);
-                if (was.lang != now.lang)
-                    lang(gram);
+                textAndLang(gram ? gram : newChild(n, "gram", "arguments"));
                 break;
             }
             case CardKind::Translation: {

@@ -117,15 +117,21 @@ TEST_F(TokenAssignTest, textThatDoesNotParseOrIsBlankChangesNothing)
     EXPECT_FALSE(c.isModified());
 }
 
+// A token list of lines, loaded from a file in dir.
+void loadList(TokenCorpus& c, const QTemporaryDir& dir, const QByteArray& lines)
+{
+    QFile f(dir.filePath("l.tks"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines);
+    f.close();
+    c.load({dir.filePath("l.tks")}, TokenLoadOptions());
+}
+
 TEST(TokenAssignText, listTokensTakeTheFirstLineAndBecomeDone)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("l.tks"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("one\ntwo\n");
-    f.close();
     TokenCorpus c;
-    c.load({dir.filePath("l.tks")}, TokenLoadOptions());
+    loadList(c, dir, "one\ntwo\n");
     ASSERT_TRUE(assignToken(c, 1, QStringLiteral(" two\tNOUN \nsecond line"), TokenAssignOptions()).isEmpty());
     EXPECT_EQ(c.text(1), QStringLiteral("two\tNOUN"));
     EXPECT_EQ(c.displayText(1), QStringLiteral("two"));
@@ -136,12 +142,8 @@ TEST(TokenAssignText, listTokensTakeTheFirstLineAndBecomeDone)
 TEST(TokenAssignText, listTokensKeepTheirFirstFieldWhenAskedTo)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("l.tks"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Kitabu\tN\nvitabu\n");
-    f.close();
     TokenCorpus c;
-    c.load({dir.filePath("l.tks")}, TokenLoadOptions());
+    loadList(c, dir, "Kitabu\tN\nvitabu\n");
     TokenAssignOptions keep;
     keep.keepTokenText = true;
     ASSERT_TRUE(assignTokens(c, {0, 1}, QStringLiteral("kitabu\tNOUN\tsg"), keep).isEmpty());
