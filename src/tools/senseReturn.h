@@ -3,8 +3,9 @@
 // item it came from, so the senses are changed in place: each keeps its attributes (xml:id, n, …)
 // and everything the cards do not show (notes, cross-references, nested senses, text between
 // the items), an item keeps what its card does not show (its type, ids, other children), and
-// only what the cards changed is written. Where that cannot be done the cards are refused with
-// a reason that names what would be lost.
+// only what the cards changed is written. A sense whose cards all went elsewhere goes too when
+// it held nothing but its number. Where nothing may be lost otherwise, the cards are refused
+// with a reason that names what would be lost.
 #include "senses.h"
 
 struct ReturnedSenses {
