@@ -62,7 +62,13 @@ TfrTokenDetail::TfrTokenDetail(QWidget* parent) : QWidget(parent, Qt::Window)
     m_single = new QPushButton(QStringLiteral("Single Assign (F7)"));
     m_single->setObjectName(QStringLiteral("btSingleAssign"));
     auto* toTemplates = new QPushButton(QStringLiteral("Go to Templates (F6)"));
+    // Off: an assignment to the query results leaves each token its own text (a capital at the
+    // start of a sentence stays a capital).
+    m_assignText = new QCheckBox(QStringLiteral("Texts too"));
+    m_assignText->setObjectName(QStringLiteral("cbAssignText"));
+    m_assignText->setToolTip(QStringLiteral("Assign to Query Results replaces the tokens' texts by the edited text too"));
     buttons->addWidget(m_multiple);
+    buttons->addWidget(m_assignText);
     buttons->addWidget(m_single);
     buttons->addWidget(toTemplates);
     xl->addLayout(buttons);
@@ -234,8 +240,12 @@ void TfrTokenDetail::multipleAssign()
 {
     if (!frTokenEditor || m_sm1->toPlainText().trimmed().isEmpty())
         return;
-    const QStringList failed = assignTokens(frTokenEditor->corpus(), frTokenEditor->resultTokens(), m_sm1->toPlainText(),
-                                            assignOptions(m_onlyCopy, m_retain), [this](int k) {
+    TokenAssignOptions options = assignOptions(m_onlyCopy, m_retain);
+    options.keepTokenText = !m_assignText->isChecked();
+    const QList<int> tokens = frTokenEditor->resultTokens();
+    if (tokens.isEmpty() || !ui::seam().question(multipleAssignQuestion(int(tokens.size()), options)))
+        return;
+    const QStringList failed = assignTokens(frTokenEditor->corpus(), tokens, m_sm1->toPlainText(), options, [this](int k) {
                                                 m_status->setText(QStringLiteral("Assigning %1").arg(k));
                                                 QApplication::processEvents();
                                             });

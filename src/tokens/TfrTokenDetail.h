@@ -29,6 +29,8 @@ public:
     void loadStyle(const QString& path);
     QString stylePath() const { return m_stylePath; }
     void singleAssign();
+    // Asks first, naming the number of tokens rewritten; each keeps its own text unless
+    // "Texts too" is checked.
     void multipleAssign();
     void insertSnippet();
     QString statusText() const;
@@ -53,6 +55,7 @@ private:
     QLabel* m_status = nullptr;
     QPlainTextEdit* m_templates = nullptr;
     QCheckBox* m_onlyCopy = nullptr;
+    QCheckBox* m_assignText = nullptr;  // multiple assignment replaces the tokens' texts too
     QPlainTextEdit* m_retain = nullptr;
     QString m_style, m_stylePath;
 };

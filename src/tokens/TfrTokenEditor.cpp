@@ -9,6 +9,7 @@
 #include "tokenListModel.h"
 #include "tokenSearch.h"
 #include "uiseam.h"
+#include "unsavedWork.h"
 #include "winutil.h"
 #include "xmlentities.h"
 #include "xmltext.h"
@@ -341,8 +342,15 @@ TokenLoadOptions TfrTokenEditor::loadOptions() const
 QString TfrTokenEditor::fixedRootArguments() const { return m_fixedArguments->text(); }
 QString TfrTokenEditor::xsltPath() const { return m_xslt->text().trimmed(); }
 
+namespace {
+const QString kSaveQuestion = QStringLiteral("Do you want to save token editor data?");
+}
+
 void TfrTokenEditor::loadFiles()
 {
+    // Loading replaces every token: unsaved edits are saved or dropped first, or nothing happens.
+    if (m_corpus.isModified() && !mayLetGo(kSaveQuestion, [this] { return saveFiles(); }))
+        return;
     prot().showLog();
     m_results->setResults({});
     m_corpus.load(m_files->toPlainText().split(QLatin1Char('\n')), loadOptions(),
@@ -378,9 +386,7 @@ bool TfrTokenEditor::saveFiles()
 
 bool TfrTokenEditor::mayClose()
 {
-    if (m_corpus.isModified() && ui::seam().question(QStringLiteral("Do you want to save token editor data?")))
-        saveFiles();
-    return true;
+    return !m_corpus.isModified() || mayLetGo(kSaveQuestion, [this] { return saveFiles(); });
 }
 
 int TfrTokenEditor::selectedToken() const

@@ -29,10 +29,13 @@ class TfrTokenEditor : public QWidget {
 public:
     explicit TfrTokenEditor(QWidget* parent = nullptr);
     ~TfrTokenEditor() override;
-    // Whether the token editor may close: unsaved data is offered for saving first.
+    // Whether the token editor may close: unsaved data is offered for saving first (Yes, No,
+    // Cancel); false when the user cancelled or the save failed.
     bool mayClose();
 
     TokenCorpus& corpus() { return m_corpus; }
+    // Loads the files of the file list, replacing every token; unsaved edits are offered for
+    // saving first, and nothing is loaded when the user cancels or the save fails.
     void loadFiles();
     // Saves according to the load type; false (and a message) when a file could not be written.
     bool saveFiles();

@@ -110,7 +110,11 @@ QString assignToken(TokenCorpus& corpus, int i, const QString& editorText, const
     if (token.isNull()) {
         if (corpus.loadType() == TokenCorpus::XmlMode)
             return QStringLiteral("Token %1 has no element").arg(i);
-        corpus.setText(i, editorText.section(QLatin1Char('\n'), 0, 0).trimmed());
+        const QString line = editorText.section(QLatin1Char('\n'), 0, 0).trimmed();
+        corpus.setText(i, !o.keepTokenText ? line
+                                           : corpus.text(i).section(QLatin1Char('\t'), 0, 0)
+                                                 + (line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') + line.section(QLatin1Char('\t'), 1)
+                                                                                     : QString()));
         corpus.setStatus(i, QLatin1Char('d'));
         return QString();
     }
@@ -137,6 +141,20 @@ QString assignToken(TokenCorpus& corpus, int i, const QString& editorText, const
             const XmlNode to = selectFirst(target, line);
             if (!from.isNull() && !to.isNull())
                 setNodeText(to, from.text());
+        }
+        result = targetRoot;
+    } else if (o.keepTokenText) {
+        // The token as it is, with the attributes the edit names; its fixed arguments stay.
+        target = parseInScope(token.raw(), xmlSerialize(token.raw()));
+        const XmlNode targetRoot = firstElement(target);
+        const QStringList fixed = fixedArguments(o.fixedRootArguments);
+        for (const xmlAttr* a = sourceRoot.raw()->properties; a; a = a->next) {
+            const QString name = (a->ns && a->ns->prefix ? fromXmlChar(a->ns->prefix) + QLatin1Char(':') : QString()) + fromXmlChar(a->name);
+            if (fixed.contains(name) && !token.attribute(name).trimmed().isEmpty())
+                continue;
+            xmlChar* v = xmlNodeListGetString(a->doc, a->children, 1);
+            setAttVal(targetRoot, name, fromXmlChar(v));
+            xmlFree(v);
         }
         result = targetRoot;
     } else {
@@ -178,4 +196,14 @@ bool setTokenAttribute(TokenCorpus& corpus, int i, const QString& name, const QS
     setAttVal(e, name, value);
     corpus.setModified(true);
     return true;
+}
+
+QString multipleAssignQuestion(int count, const TokenAssignOptions& o)
+{
+    const QString tokens = count == 1 ? QStringLiteral("1 token") : QStringLiteral("%1 tokens").arg(count);
+    if (o.onlyCopyPaths)
+        return QStringLiteral("Copy the listed paths of the edited XML to %1?").arg(tokens);
+    if (o.keepTokenText)
+        return QStringLiteral("Rewrite %1 with the attributes of the edited XML? Each token keeps its own text.").arg(tokens);
+    return QStringLiteral("Rewrite %1 with the edited XML? Their texts are replaced by the edited text.").arg(tokens);
 }

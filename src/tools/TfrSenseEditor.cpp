@@ -8,7 +8,9 @@
 #include "namedwidget.h"
 #include "protocol.h"
 #include "senseCardPanel.h"
+#include "senseReturn.h"
 #include "toolWindows.h"
+#include "uiseam.h"
 #include "winutil.h"
 #include "xmlTextEdit.h"
 #include "xmlformat.h"
@@ -113,8 +115,15 @@ TfrEditor* TfrSenseEditor::targetEditor() const { return editorFromCaption(lastE
 void TfrSenseEditor::createItem(const QString& text, const QString& lang, const QString& hint, const QColor& colour, int left,
                                 CardKind kind)
 {
+    createItem(SenseCard{kind, text, lang, hint, colour, left});
+}
+
+void TfrSenseEditor::createItem(const SenseCard& c)
+{
     const int n = int(cards_.size());
-    SenseCard c{kind, text, lang, hint, colour, left};
+    const CardKind kind = c.kind;
+    const QString& lang = c.lang;
+    const int left = c.left;
     QStringList langs;
     for (const QString& l : edComboBoxLangs->text().split(QLatin1Char(',')))
         langs << l.trimmed();
@@ -135,7 +144,12 @@ void TfrSenseEditor::createItem(const QString& text, const QString& lang, const 
 
 void TfrSenseEditor::clearCards()
 {
-    qDeleteAll(cards_);
+    // A key in a card may have started this (F5 returns and makes the cards anew): the cards go
+    // once that event is over.
+    for (SenseCardPanel* c : cards_) {
+        c->hide();
+        c->deleteLater();
+    }
     cards_.clear();
     board_->resize(scroll_->viewport()->width(), 10);
 }
@@ -194,18 +208,39 @@ QList<SenseCard> TfrSenseEditor::items() const
 void TfrSenseEditor::dealWithSenses(const QString& s)
 {
     for (const SenseCard& c : cardsFromSenses(s))
-        createItem(c.text, c.lang, c.hint, c.colour, c.left, c.kind);
+        createItem(c);
+}
+
+namespace {
+QString entryIdOf(const TfrEditor* ed) { return ed->sbID->text().trimmed(); }
+} // namespace
+
+bool TfrSenseEditor::cardsEdited() const { return cardsChanged(loaded_, items()); }
+
+void TfrSenseEditor::takeSensesOf(TfrEditor* ed)
+{
+    clearCards();
+    source_ = ed;
+    sourceId_ = entryIdOf(ed);
+    loadedSpan_ = sensesSpan(ed->getActText());
+    dealWithSenses(loadedSpan_);
+    loaded_ = items();
 }
 
 void TfrSenseEditor::loadSenses(const QString&, const QString& editorCaption)
 {
+    if (cardsEdited()
+        && !ui::seam().question(QStringLiteral("The sense cards of %1 hold changes that were not returned to the entry. Discard them?")
+                                    .arg(sourceId_)))
+        return;
     clearCards();
+    loaded_.clear();
+    loadedSpan_.clear();
+    source_ = nullptr;
     if (!editorCaption.trimmed().isEmpty())
         lastEditorCaption_ = editorCaption;
-    TfrEditor* ed = targetEditor();
-    if (!ed)
-        return;
-    dealWithSenses(sensesSpan(ed->getActText()));
+    if (TfrEditor* ed = targetEditor())
+        takeSensesOf(ed);
 }
 
 void TfrSenseEditor::returnSenses()
@@ -213,12 +248,38 @@ void TfrSenseEditor::returnSenses()
     TfrEditor* ed = targetEditor();
     if (!ed)
         return;
-    const QString text = replaceSenses(ed->getActText(), createSenses(items()));
+    if (ed != source_) {
+        ui::seam().message(QStringLiteral("The editor window the senses came from is closed: nothing was returned."));
+        return;
+    }
+    const QString now = ed->getActText();
+    if (entryIdOf(ed) != sourceId_) {
+        ui::seam().message(QStringLiteral("The cards hold the senses of %1, but the editor shows %2 now: nothing was returned. "
+                                          "Open %1 in that editor again to return them.")
+                               .arg(sourceId_, entryIdOf(ed)));
+        return;
+    }
+    if (sensesSpan(now) != loadedSpan_) {
+        ui::seam().message(QStringLiteral("The senses of %1 were changed in the editor after the cards were made: returning "
+                                          "the cards would overwrite those changes, so nothing was returned.")
+                               .arg(sourceId_));
+        return;
+    }
+    const ReturnedSenses back = returnCards(loadedSpan_, items());
+    if (!back.refusal.isEmpty()) {
+        ui::seam().message(back.refusal + QStringLiteral(" Nothing was returned."));
+        return;
+    }
+    const QString text = replaceSenses(now, back.senses);
     if (text.isEmpty())
         return;
     hide();
-    ed->setActText(formatXMLText(text));
-    ed->commands()->entryRewritten();
+    if (back.changed) {
+        ed->setActText(formatXMLText(text));
+        ed->commands()->entryRewritten();
+        // The cards now stand for the senses as they are in the entry.
+        takeSensesOf(ed);
+    }
     showWindow(ed);
     if (ed->editorType() == 0)
         ed->smXML->setFocus();
@@ -226,9 +287,10 @@ void TfrSenseEditor::returnSenses()
 
 void TfrSenseEditor::addTranslationsFor()
 {
-    const QString senses = ::addTranslationsFor(createSenses(items()), edAddTranslationLang->text().trimmed());
+    const QList<SenseCard> cards = withTranslationsFor(items(), edAddTranslationLang->text().trimmed());
     clearCards();
-    dealWithSenses(senses);
+    for (const SenseCard& c : cards)
+        createItem(c);
 }
 
 void TfrSenseEditor::autoTranslate()

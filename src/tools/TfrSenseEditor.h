@@ -6,6 +6,7 @@
 #include "senses.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -24,11 +25,18 @@ public:
     ~TfrSenseEditor() override;
 
     // Replaces the cards by the senses of the editor window captioned editorCaption (or the one
-    // of the last load when blank); s is not used: the editor's whole text is read.
+    // of the last load when blank); s is not used: the editor's whole text is read. Cards with
+    // changes not returned yet go only when the user agrees.
     void loadSenses(const QString& s, const QString& editorCaption);
-    // Writes the cards back into the editor window they came from.
+    // Writes the cards back into the editor window and the entry they came from, changing only
+    // what the cards changed. Refused, with a message, when that editor shows another entry or
+    // other senses now, or when writing would lose what the cards do not show.
     void returnSenses();
+    // The cards differ from the senses they were read from.
+    bool cardsEdited() const;
     void createItem(const QString& text, const QString& lang, const QString& hint, const QColor& colour, int left, CardKind kind);
+    // A card for c, remembering the item it came from.
+    void createItem(const SenseCard& c);
     void insertCitQuote();
     void addTranslationsFor();
     void autoTranslate();
@@ -55,6 +63,8 @@ protected:
 private:
     void clearCards();
     void dealWithSenses(const QString& s);
+    // Makes the cards of the senses span of ed's entry and remembers where they came from.
+    void takeSensesOf(TfrEditor* ed);
     QList<SenseCard> items() const;
     TfrEditor* targetEditor() const;
     void showItemSelector(QLineEdit* field);
@@ -65,6 +75,11 @@ private:
     QWidget* board_ = nullptr;
     QList<SenseCardPanel*> cards_;
     QString lastEditorCaption_;
+    // Where the cards came from: the editor window, its entry and the senses as they were read.
+    QPointer<TfrEditor> source_;
+    QString sourceId_;
+    QString loadedSpan_;
+    QList<SenseCard> loaded_;
     QStringList slLangPoss_;
     QLineEdit* edMemory_ = nullptr;
     int nextRn_ = 0;

@@ -9,8 +9,10 @@
 #include "namedwidget.h"
 #include "resultListBox.h"
 #include "strutil.h"
+#include "text/textSaving.h"
 #include "text/textWorkbench.h"
 #include "uiseam.h"
+#include "unsavedWork.h"
 #include "winutil.h"
 #include "xmlTextEdit.h"
 #include "xmlnav.h"
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -192,6 +195,12 @@ QWidget* TfrText::buildPrimaryPage()
         w->installEventFilter(this);
     cbFN->lineEdit()->installEventFilter(this);
     edSecondaryFN->installEventFilter(this);
+    // Whatever changes a text marks it, typed characters the keys do not handle included.
+    for (QPlainTextEdit* e : {smText, smText1, smSecondary})
+        connect(e->document(), &QTextDocument::modificationChanged, this, [this, e](bool changed) {
+            if (changed)
+                (e == smSecondary ? bText2Changed : bText1Changed) = true;
+        });
     connect(cbFN, &QComboBox::currentTextChanged, this, [this] {
         if (!bText1Changed && activated_)
             loadPrimary();
@@ -321,9 +330,12 @@ void TfrText::loadPrimary()
     const QString fn = cbFN->currentText().trimmed();
     if (!QFileInfo(fn).isFile())
         return;
+    if (bText1Changed
+        && !ui::seam().question(QStringLiteral("The primary text has changed and is not saved. Load %1 and drop the changes?").arg(fn)))
+        return;
     smText->setPlainText(loadFile(fn));
     smText1->clear();
-    bText1Changed = false;
+    markSaved(true);
 }
 
 void TfrText::loadSecondary()
@@ -331,46 +343,46 @@ void TfrText::loadSecondary()
     const QString fn = edSecondaryFN->text().trimmed();
     if (!QFileInfo(fn).isFile())
         return;
+    if (bText2Changed
+        && !ui::seam().question(QStringLiteral("The secondary text has changed and is not saved. Load %1 and drop the changes?").arg(fn)))
+        return;
     smSecondary->setPlainText(loadFile(fn));
-    bText2Changed = false;
+    markSaved(false);
 }
 
-namespace {
-// Writes xml (for an ".xml" file) or plain (for ".txt") and says so; false when nothing was
-// written, so that the text stays marked as changed.
-bool saveText(const QString& fn, const QString& xml, const QString& plain)
+void TfrText::markSaved(bool primary)
 {
-    bool saved = false;
-    if (ext(fn) == QLatin1String("xml"))
-        saved = sxd(xml, fn);
-    else if (ext(fn) == QLatin1String("txt"))
-        saved = writeTextFile(fn, plain);
-    if (saved)
-        ui::seam().message(QStringLiteral("Saved to ") + fn);
-    return saved;
-}
-} // namespace
-
-void TfrText::saveMainText()
-{
-    if (sc_(smText->toPlainText())
-        && saveText(cbFN->currentText().trimmed(), primaryXmlText(smText->toPlainText(), smText1->toPlainText()), smText->toPlainText()))
-        bText1Changed = false;
+    for (QPlainTextEdit* e : primary ? QList<QPlainTextEdit*>{smText, smText1} : QList<QPlainTextEdit*>{smSecondary})
+        e->document()->setModified(false);
+    (primary ? bText1Changed : bText2Changed) = false;
 }
 
-void TfrText::saveSecText()
+bool TfrText::saveMainText()
 {
-    if (sc_(smSecondary->toPlainText())
-        && saveText(edSecondaryFN->text().trimmed(), secondaryXmlText(smSecondary->toPlainText()), smSecondary->toPlainText()))
-        bText2Changed = false;
+    if (!sc_(smText->toPlainText()))
+        return true;
+    if (!saveTextFile(cbFN->currentText().trimmed(), primaryXmlText(smText->toPlainText(), smText1->toPlainText()), smText->toPlainText()))
+        return false;
+    markSaved(true);
+    return true;
+}
+
+bool TfrText::saveSecText()
+{
+    if (!sc_(smSecondary->toPlainText()))
+        return true;
+    if (!saveTextFile(edSecondaryFN->text().trimmed(), secondaryXmlText(smSecondary->toPlainText()), smSecondary->toPlainText()))
+        return false;
+    markSaved(false);
+    return true;
 }
 
 bool TfrText::mayClose()
 {
-    if (bText1Changed && ui::seam().question(QStringLiteral("Primary text has changed. Do you want to save?")))
-        saveMainText();
-    if (bText2Changed && ui::seam().question(QStringLiteral("Secondary text has changed. Do you want to save?")))
-        saveSecText();
+    if (bText1Changed && !mayLetGo(QStringLiteral("Primary text has changed. Do you want to save?"), [this] { return saveMainText(); }))
+        return false;
+    if (bText2Changed && !mayLetGo(QStringLiteral("Secondary text has changed. Do you want to save?"), [this] { return saveSecText(); }))
+        return false;
     return true;
 }
 

@@ -22,13 +22,16 @@ class TfrText : public QWidget {
 public:
     explicit TfrText(QWidget* parent = nullptr);
     ~TfrText() override;
-    // Offers changed texts for saving; the window always closes (the program's close asks it).
+    // Offers changed texts for saving (Yes, No, Cancel); false when the user cancelled or a save
+    // failed, so that the program does not end.
     bool mayClose();
 
+    // Load the named files; changed text goes only when the user agrees.
     void loadPrimary();
     void loadSecondary();
-    void saveMainText();
-    void saveSecText();
+    // False when the text was not written (the user is told why).
+    bool saveMainText();
+    bool saveSecText();
     // Runs the identifier bound to key ("F3") in pane.
     void dealWithText(QPlainTextEdit* pane, const QString& key);
     void search(int which);   // 1 or 2
@@ -82,5 +85,7 @@ private:
     void specEditKey(class QKeyEvent* k);
     void lineToSpecEdit();
     void fileFieldDoubleClick(QWidget* field, bool primary);
+    // The primary (or secondary) text is as on disk.
+    void markSaved(bool primary);
     bool activated_ = false;
 };

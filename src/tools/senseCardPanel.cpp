@@ -7,7 +7,7 @@
 #include <QPainter>
 
 SenseCardPanel::SenseCardPanel(const SenseCard& card, int rn, const QStringList& languages, double scale, QWidget* parent)
-    : QFrame(parent), kind_(card.kind), rn_(rn), scale_(scale)
+    : QFrame(parent), kind_(card.kind), rn_(rn), origin_(card.origin), scale_(scale)
 {
     setObjectName(QStringLiteral("card%1").arg(rn));
     auto s = [scale](int v) { return int(v * scale + 0.5); };
@@ -70,6 +70,7 @@ SenseCard SenseCardPanel::card() const
     c.hint = edHint ? edHint->text() : QString();
     c.colour = colour_;
     c.left = x();
+    c.origin = origin_;
     return c;
 }
 

@@ -47,6 +47,7 @@ protected:
 private:
     CardKind kind_;
     int rn_;
+    int origin_;  // the loaded item this card was read from, -1 for a new card
     double scale_;
     QColor colour_;
     bool moving_ = false;

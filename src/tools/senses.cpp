@@ -67,81 +67,107 @@ QString replaceSenses(const QString& entry, const QString& senses)
     return entry.left(a) + senses + entry.mid(a + span.size());
 }
 
+XmlDocument parseSenses(const QString& span)
+{
+    const XmlDocument doc = cxd(QStringLiteral("<r>") + span + QStringLiteral("</r>"));
+    registerNS(doc, QStringLiteral("tei"), teiNamespaceUri());
+    return doc;
+}
+
+QList<SenseNodes> readSenseNodes(const XmlDocument& doc)
+{
+    QList<SenseNodes> senses;
+    if (doc.hasParseError())
+        return senses;
+    for (const XmlNode& sense : sns(doc, QStringLiteral("//tei:sense | //sense")))
+        senses.append({sense, sns(sense, QStringLiteral("./tei:gramGrp | ./tei:cit | ./tei:usg | ./tei:def | ./tei:ptr | "
+                                                       "./gramGrp | ./cit | ./usg | ./def | ./ptr"))});
+    return senses;
+}
+
+SenseCard cardOf(const XmlNode& n)
+{
+    SenseCard c;
+    const QString name = localName(n.name());
+    if (name == QLatin1String("ptr")) {
+        c.kind = CardKind::Example;
+        c.text = text(n, QStringLiteral("@target"));
+    } else if (name == QLatin1String("def") || name == QLatin1String("usg")) {
+        c.kind = name == QLatin1String("def") ? CardKind::Definition : CardKind::Domain;
+        c.text = text(n, QStringLiteral("."));
+        c.lang = text(n, QStringLiteral("@xml:lang"));
+    } else if (name == QLatin1String("gramGrp")) {
+        c.kind = CardKind::Arguments;
+        c.text = text(n, QStringLiteral("tei:gram | gram"));
+        c.lang = text(n, QStringLiteral("tei:gram/@xml:lang | gram/@xml:lang"));
+    } else {
+        c.kind = CardKind::Translation;
+        c.lang = text(n, QStringLiteral("@xml:lang"));
+        c.text = text(n, QStringLiteral("tei:quote"));
+        if (c.text.trimmed().isEmpty())
+            c.text = text(n, QStringLiteral("quote"));
+        c.hint = text(n, QStringLiteral("tei:usg"));
+        if (c.hint.trimmed().isEmpty())
+            c.hint = text(n, QStringLiteral("usg"));
+    }
+    return c;
+}
+
 QList<SenseCard> cardsFromSenses(const QString& s)
 {
     QList<SenseCard> cards;
-    const XmlDocument doc = cxd(QStringLiteral("<r>") + s + QStringLiteral("</r>"));
-    if (doc.hasParseError())
-        return cards;
-    registerNS(doc, QStringLiteral("tei"), teiNamespaceUri());
     int k = 0;
-    for (const XmlNode& sense : sns(doc, QStringLiteral("//tei:sense | //sense"))) {
+    for (const SenseNodes& sense : readSenseNodes(parseSenses(s))) {
         const QColor colour = senseColour(k++);
         int left = 10;
-        for (const XmlNode& n : sns(sense, QStringLiteral("./tei:gramGrp | ./tei:cit | ./tei:usg | ./tei:def | ./tei:ptr | "
-                                                          "./gramGrp | ./cit | ./usg | ./def | ./ptr"))) {
-            SenseCard c;
+        for (const XmlNode& n : sense.items) {
+            SenseCard c = cardOf(n);
             c.colour = colour;
             c.left = left;
+            c.origin = int(cards.size());
             left += 15;
-            const QString name = localName(n.name());
-            if (name == QLatin1String("ptr")) {
-                c.kind = CardKind::Example;
-                c.text = text(n, QStringLiteral("@target"));
-            } else if (name == QLatin1String("def") || name == QLatin1String("usg")) {
-                c.kind = name == QLatin1String("def") ? CardKind::Definition : CardKind::Domain;
-                c.text = text(n, QStringLiteral("."));
-                c.lang = text(n, QStringLiteral("@xml:lang"));
-            } else if (name == QLatin1String("gramGrp")) {
-                c.kind = CardKind::Arguments;
-                c.text = text(n, QStringLiteral("tei:gram | gram"));
-                c.lang = text(n, QStringLiteral("tei:gram/@xml:lang | gram/@xml:lang"));
-            } else {
-                c.kind = CardKind::Translation;
-                c.lang = text(n, QStringLiteral("@xml:lang"));
-                c.text = text(n, QStringLiteral("tei:quote"));
-                if (c.text.trimmed().isEmpty())
-                    c.text = text(n, QStringLiteral("quote"));
-                c.hint = text(n, QStringLiteral("tei:usg"));
-                if (c.hint.trimmed().isEmpty())
-                    c.hint = text(n, QStringLiteral("usg"));
-            }
             cards << c;
         }
     }
     return cards;
 }
 
+QString cardMarkup(const SenseCard& c)
+{
+    QString r;
+    const QString lang = hasLanguage(c.kind) ? langAttr(c.lang) : QString();
+    switch (c.kind) {
+    case CardKind::Translation:
+        r += QStringLiteral("   <cit type=\"translation\"") + lang + QLatin1Char('>') + kCrLf;
+        r += QStringLiteral("<quote>") + esc(c.text) + QStringLiteral("</quote>");
+        if (!c.hint.trimmed().isEmpty())
+            r += QStringLiteral("<usg type=\"hint\">") + esc(c.hint) + QStringLiteral("</usg>");
+        r += kCrLf + QStringLiteral("</cit>") + kCrLf;
+        break;
+    case CardKind::Arguments:
+        r += QStringLiteral("   <gramGrp>") + kCrLf + QStringLiteral("      <gram type=\"arguments\"") + lang + QLatin1Char('>')
+             + esc(c.text) + QStringLiteral("</gram></gramGrp>") + kCrLf;
+        break;
+    case CardKind::Domain:
+        r += QStringLiteral("   <usg type=\"dom\"") + lang + QLatin1Char('>') + esc(c.text) + QStringLiteral("</usg>") + kCrLf;
+        break;
+    case CardKind::Definition:
+        r += QStringLiteral("   <def") + lang + QLatin1Char('>') + esc(c.text) + QStringLiteral("</def>") + kCrLf;
+        break;
+    case CardKind::Example:
+        r += QStringLiteral("   <ptr type=\"example\" target=\"") + esc(c.text) + QStringLiteral("\"/>") + kCrLf;
+        break;
+    }
+    return r;
+}
+
 QString createSenses(const QList<SenseCard>& cards)
 {
     QString r;
     for (int i = 0; i < cards.size(); ++i) {
-        const SenseCard& c = cards.at(i);
-        if (i > 0 && c.colour != cards.at(i - 1).colour)
+        if (i > 0 && cards.at(i).colour != cards.at(i - 1).colour)
             r += QStringLiteral("</sense>") + kCrLf + QStringLiteral("<sense>") + kCrLf;
-        const QString lang = hasLanguage(c.kind) ? langAttr(c.lang) : QString();
-        switch (c.kind) {
-        case CardKind::Translation:
-            r += QStringLiteral("   <cit type=\"translation\"") + lang + QLatin1Char('>') + kCrLf;
-            r += QStringLiteral("<quote>") + esc(c.text) + QStringLiteral("</quote>");
-            if (!c.hint.trimmed().isEmpty())
-                r += QStringLiteral("<usg type=\"hint\">") + esc(c.hint) + QStringLiteral("</usg>");
-            r += kCrLf + QStringLiteral("</cit>") + kCrLf;
-            break;
-        case CardKind::Arguments:
-            r += QStringLiteral("   <gramGrp>") + kCrLf + QStringLiteral("      <gram type=\"arguments\"") + lang + QLatin1Char('>')
-                 + esc(c.text) + QStringLiteral("</gram></gramGrp>") + kCrLf;
-            break;
-        case CardKind::Domain:
-            r += QStringLiteral("   <usg type=\"dom\"") + lang + QLatin1Char('>') + esc(c.text) + QStringLiteral("</usg>") + kCrLf;
-            break;
-        case CardKind::Definition:
-            r += QStringLiteral("   <def") + lang + QLatin1Char('>') + esc(c.text) + QStringLiteral("</def>") + kCrLf;
-            break;
-        case CardKind::Example:
-            r += QStringLiteral("   <ptr type=\"example\" target=\"") + esc(c.text) + QStringLiteral("\"/>") + kCrLf;
-            break;
-        }
+        r += cardMarkup(cards.at(i));
     }
     return QStringLiteral("<sense>") + kCrLf + r + QStringLiteral("</sense>") + kCrLf;
 }
@@ -197,6 +223,20 @@ QString addTranslationsFor(const QString& senses, const QString& lang)
                          + QStringLiteral("      </cit>") + kCrLf;
     }
     return lines.join(kCrLf);
+}
+
+QList<SenseCard> withTranslationsFor(const QList<SenseCard>& cards, const QString& lang)
+{
+    QList<SenseCard> fresh = cardsFromSenses(addTranslationsFor(createSenses(cards), lang));
+    // Translations are only inserted: the cards there before come back in their order.
+    int j = 0;
+    for (SenseCard& c : fresh) {
+        const bool old = j < cards.size() && c.kind == cards.at(j).kind && c.text == cards.at(j).text && c.lang == cards.at(j).lang;
+        c.origin = old ? cards.at(j).origin : -1;
+        if (old)
+            c.hint = cards.at(j++).hint;
+    }
+    return fresh;
 }
 
 QString autoTranslated(const QString& text, const std::function<QString(const QString&)>& lookup)

@@ -3,6 +3,8 @@
 // labels, definitions, example pointers) as coloured cards, where a run of neighbouring cards
 // of one colour is one sense; reading them from markup, writing them back, and preparing and
 // filling in translations into another language.
+#include "xmldom.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -18,7 +20,22 @@ struct SenseCard {
     QString hint;    // translations only
     QColor colour;
     int left = -1;   // the left position a loaded card asks for
+    int origin = -1; // the item of the loaded senses this card was read from (-1: a new card)
 };
+
+// The senses of a span parsed as "<r>" + span + "</r>" (the prefix tei bound), and per sense the
+// children the cards show, in document order. The items numbered across all senses in this order
+// are the cards' origins.
+struct SenseNodes {
+    XmlNode sense;
+    XmlNodeList items;
+};
+XmlDocument parseSenses(const QString& span);
+QList<SenseNodes> readSenseNodes(const XmlDocument& doc);
+// The card an item reads as (kind, text, language, hint; no colour, position or origin).
+SenseCard cardOf(const XmlNode& item);
+// The markup createSenses writes for one card, CR LF after each line.
+QString cardMarkup(const SenseCard& c);
 
 // Palette colour i of the senses; every sense after the fifteenth differs from its neighbours.
 QColor senseColour(int i);
@@ -46,6 +63,9 @@ int cardLeft(int left, int n, const QString& lang, const QStringList& langPoss);
 // The senses with a "transOf(…)" translation in lang added to every sense that has fewer
 // translations in lang than in other languages, one per translation in another language.
 QString addTranslationsFor(const QString& senses, const QString& lang);
+// The cards with the translations of addTranslationsFor added; every card already there keeps
+// its origin, the added ones are new.
+QList<SenseCard> withTranslationsFor(const QList<SenseCard>& cards, const QString& lang);
 // A card text "transOf(word)" looked up: "[" + the hits joined by "," + "]"; other texts stay.
 // lookup gets the word and returns the hits, each preceded by CR LF.
 QString autoTranslated(const QString& text, const std::function<QString(const QString&)>& lookup);

@@ -77,6 +77,22 @@ TEST_F(TokenAssignTest, multipleAssignmentCoversEveryResultInOrder)
     }
 }
 
+TEST_F(TokenAssignTest, assigningToResultsKeepsEachTokensOwnText)
+{
+    TokenAssignOptions keep;
+    keep.keepTokenText = true;
+    const QStringList failed = assignTokens(c, {0, 3}, QStringLiteral("<w xml:id=\"x9\" lemma=\"kwenda\" ana=\"V\">Kitabu<c/></w>"), keep);
+    ASSERT_TRUE(failed.isEmpty()) << failed.join(' ').toStdString();
+    EXPECT_EQ(c.element(0).xml(), QStringLiteral("<w xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"w1\" id=\"i1\" surface=\"s1\" "
+                                                 "corresp=\"#c1\" lemma=\"kwenda\" ana=\"V\" change=\"done\">went</w>"));
+    EXPECT_EQ(c.element(3).xml(),
+              QStringLiteral("<w xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"w4\" lemma=\"kwenda\" ana=\"V\" change=\"done\">go</w>"));
+    EXPECT_EQ(c.doneCount(), 2);
+    // Asked for, the text is replaced as before.
+    ASSERT_TRUE(assignTokens(c, {4}, QStringLiteral("<w lemma=\"kwenda\">kitabu</w>"), TokenAssignOptions()).isEmpty());
+    EXPECT_EQ(c.text(4), QStringLiteral("kitabu"));
+}
+
 TEST_F(TokenAssignTest, copyPathsChangeOnlyTheListedParts)
 {
     TokenAssignOptions o;
@@ -101,20 +117,41 @@ TEST_F(TokenAssignTest, textThatDoesNotParseOrIsBlankChangesNothing)
     EXPECT_FALSE(c.isModified());
 }
 
+// A token list of lines, loaded from a file in dir.
+void loadList(TokenCorpus& c, const QTemporaryDir& dir, const QByteArray& lines)
+{
+    QFile f(dir.filePath("l.tks"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines);
+    f.close();
+    c.load({dir.filePath("l.tks")}, TokenLoadOptions());
+}
+
 TEST(TokenAssignText, listTokensTakeTheFirstLineAndBecomeDone)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("l.tks"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("one\ntwo\n");
-    f.close();
     TokenCorpus c;
-    c.load({dir.filePath("l.tks")}, TokenLoadOptions());
+    loadList(c, dir, "one\ntwo\n");
     ASSERT_TRUE(assignToken(c, 1, QStringLiteral(" two\tNOUN \nsecond line"), TokenAssignOptions()).isEmpty());
     EXPECT_EQ(c.text(1), QStringLiteral("two\tNOUN"));
     EXPECT_EQ(c.displayText(1), QStringLiteral("two"));
     EXPECT_EQ(c.status(1), QLatin1Char('d'));
     EXPECT_EQ(c.status(0), QLatin1Char('n'));
+}
+
+TEST(TokenAssignText, listTokensKeepTheirFirstFieldWhenAskedTo)
+{
+    QTemporaryDir dir;
+    TokenCorpus c;
+    loadList(c, dir, "Kitabu\tN\nvitabu\n");
+    TokenAssignOptions keep;
+    keep.keepTokenText = true;
+    ASSERT_TRUE(assignTokens(c, {0, 1}, QStringLiteral("kitabu\tNOUN\tsg"), keep).isEmpty());
+    EXPECT_EQ(c.text(0), QStringLiteral("Kitabu\tNOUN\tsg"));
+    EXPECT_EQ(c.text(1), QStringLiteral("vitabu\tNOUN\tsg"));
+    ASSERT_TRUE(assignTokens(c, {1}, QStringLiteral("x"), keep).isEmpty());
+    EXPECT_EQ(c.text(1), QStringLiteral("vitabu"));
+    EXPECT_EQ(c.status(1), QLatin1Char('d'));
 }
 
 TEST(TokenAssignText, fixedArgumentsAreSortedAndUnique)

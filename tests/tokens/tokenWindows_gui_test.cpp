@@ -6,6 +6,7 @@
 #include "scriptedUi.h"
 #include "testEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,13 @@ TEST(TokenWindows, loadSearchAssignToResultsAndSave)
     EXPECT_TRUE(child<QPushButton>(&detail, "btMultipleAssign")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&detail, "btSingleAssign")->isEnabled());
     sm1->setPlainText(QStringLiteral("<w pos=\"DET\">the</w>"));
+    // The assignment says how many tokens it rewrites and waits for a Yes.
+    QTest::keyClick(sm1, Qt::Key_F5);
+    EXPECT_EQ(scriptedUi().questions,
+              QStringList{QStringLiteral("Rewrite 2 tokens with the attributes of the edited XML? Each token keeps its own text.")});
+    EXPECT_EQ(editor.corpus().doneCount(), 0);
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(true);
     QTest::keyClick(sm1, Qt::Key_F5);
     EXPECT_EQ(detail.statusText(), QStringLiteral("Assigned"));
     EXPECT_EQ(editor.corpus().doneCount(), 2);
@@ -71,15 +79,35 @@ TEST(TokenWindows, loadSearchAssignToResultsAndSave)
     EXPECT_EQ(sm1->toPlainText(), QStringLiteral("<w pos=\"DET\"><seg n=\"1\">t</seg>he</w>"));
     sm1->setPlainText(QStringLiteral("<w pos=\"DET\">the</w>"));
 
-    scriptedUi().answers.enqueue(true);
+    // Load Files over the unsaved assignment asks; Cancel keeps it.
+    scriptedUi().reset();
+    scriptedUi().choices.enqueue(ui::Answer::Cancel);
+    child<QPushButton>(&editor, "btLoadFiles")->click();
+    EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Do you want to save token editor data?")});
+    EXPECT_EQ(editor.corpus().doneCount(), 2);
+    EXPECT_TRUE(editor.corpus().isModified());
+
+    // A save that fails at closing stops the close, and the edits stay.
+    scriptedUi().reset();
+    ASSERT_TRUE(QFile::rename(fn, fn + ".away"));
+    ASSERT_TRUE(QDir().mkdir(fn));
+    scriptedUi().choices.enqueue(ui::Answer::Yes);
+    EXPECT_FALSE(editor.mayClose());
+    EXPECT_TRUE(scriptedUi().messages.join(' ').startsWith("Could not save")) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_TRUE(editor.corpus().isModified());
+    ASSERT_TRUE(QDir().rmdir(fn));
+    ASSERT_TRUE(QFile::rename(fn + ".away", fn));
+
+    scriptedUi().reset();
+    scriptedUi().choices.enqueue(ui::Answer::Yes);
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Do you want to save token editor data?")});
     EXPECT_EQ(scriptedUi().messages, QStringList{QStringLiteral("Saved ...")});
     QFile f(fn);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();
-    EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a1\" change=\"done\">the</w>")) << saved.constData();
-    EXPECT_TRUE(saved.contains("<w pos=\"DET\" xml:id=\"a4\" change=\"done\">the</w>"));
+    EXPECT_TRUE(saved.contains("<w xml:id=\"a1\" pos=\"DET\" change=\"done\">the</w>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<w xml:id=\"a4\" pos=\"DET\" change=\"done\">the</w>"));
     EXPECT_TRUE(saved.contains("<w xml:id=\"a2\">boat</w>"));
 }
 

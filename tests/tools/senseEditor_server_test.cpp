@@ -111,6 +111,80 @@ TEST_F(EditorWindow, senseEditorTranslationsAndAClosedEditor)
     close(ed);
     senses.returnSenses();
     EXPECT_EQ(senses.cards().size(), 3);
+    // The edited cards go only when the user agrees.
+    scriptedUi().answers.enqueue(true);
     senses.loadSenses(QString(), caption);
+    EXPECT_EQ(scriptedUi().questions.size(), 1);
     EXPECT_TRUE(senses.cards().isEmpty());
+}
+
+TEST_F(EditorWindow, senseEditorReturnsOnlyIntoItsOwnEntryAndKeepsWhatTheCardsDoNotShow)
+{
+    TfrSenseEditor senses;
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ASSERT_EQ(ed->sbID->text(), "ab_001");
+    // Edit Senses and Return with nothing changed leave the entry as it was.
+    const QString a = ed->getActText();
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    ASSERT_EQ(texts(senses), QStringList({"water", "Wasser", "#ex_ab_01"}));
+    senses.findChild<QPushButton*>("btReturn")->click();
+    EXPECT_EQ(ed->getActText(), a);
+    EXPECT_FALSE(ed->hasUnsavedChanges());
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+
+    // Cards of ab_001 edited; the editor moves on to atas_002 (nothing unsaved there to ask about).
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    senses.cards().at(1)->edCit->setText("Trinkwasser");
+    query(ed, "sid: atas_002");
+    ASSERT_EQ(ed->sbID->text(), "atas_002");
+    const QString b = ed->getActText();
+    senses.findChild<QPushButton*>("btReturn")->click();
+    EXPECT_EQ(ed->getActText(), b);
+    EXPECT_FALSE(ed->hasUnsavedChanges());
+    ASSERT_EQ(scriptedUi().messages.size(), 1);
+    EXPECT_TRUE(scriptedUi().messages.last().contains("ab_001")) << scriptedUi().messages.last().toStdString();
+    EXPECT_TRUE(senses.isVisible());
+
+    // Edit Senses on atas_002 asks before the edited cards go: No keeps them, Yes takes atas_002's.
+    scriptedUi().answers.enqueue(false);
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    ASSERT_EQ(scriptedUi().questions.size(), 1);
+    EXPECT_EQ(texts(senses).at(1), "Trinkwasser");
+    scriptedUi().answers.enqueue(true);
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    EXPECT_EQ(scriptedUi().questions.size(), 2);
+    EXPECT_EQ(texts(senses), QStringList({"fire", "Feuer", "#ex_atas_02"}));
+    // Unchanged cards go without a question.
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    EXPECT_EQ(scriptedUi().questions.size(), 2);
+
+    // Back on ab_001 with a note and a cross-reference in the sense: a retyped card keeps them
+    // and the sense's id and number.
+    query(ed, "sid: ab_001");
+    QString t = ed->getActText();
+    t.replace("<ptr type=\"example\" target=\"#ex_ab_01\"/>",
+              "<ptr type=\"example\" target=\"#ex_ab_01\"/><note>rare</note><xr><ref target=\"#atas_002\">fire</ref></xr>");
+    ed->setActText(t);
+    ASSERT_TRUE(run(ed, Action::openSenseEditor));
+    senses.cards().at(1)->edCit->setText("Trinkwasser");
+    senses.findChild<QPushButton*>("btReturn")->click();
+    const QString back = ed->getActText();
+    EXPECT_TRUE(back.contains("<sense xml:id=\"ab_001_s1\" n=\"1\">")) << back.toStdString();
+    EXPECT_TRUE(back.contains("<quote>Trinkwasser</quote>"));
+    EXPECT_FALSE(back.contains("<quote>Wasser</quote>"));
+    EXPECT_TRUE(back.contains("<note>rare</note>"));
+    EXPECT_TRUE(back.contains("<ref target=\"#atas_002\">fire</ref>"));
+    EXPECT_TRUE(ed->hasUnsavedChanges());
+    EXPECT_FALSE(senses.cardsEdited());
+
+    // Removing the only sense's cards would drop its id and note: refused, the entry unchanged.
+    while (!senses.cards().isEmpty())
+        QTest::mouseClick(senses.cards().first()->lbMinus, Qt::LeftButton);
+    const int before = int(scriptedUi().messages.size());
+    senses.returnSenses();
+    EXPECT_EQ(ed->getActText(), back);
+    ASSERT_EQ(scriptedUi().messages.size(), before + 1);
+    EXPECT_TRUE(scriptedUi().messages.last().contains("<sense xml:id=\"ab_001_s1\" n=\"1\"> with <note>, <xr>"))
+        << scriptedUi().messages.last().toStdString();
 }

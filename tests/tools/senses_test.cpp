@@ -114,6 +114,14 @@ TEST(Senses, translationsPreparedAndLookedUp)
     EXPECT_EQ(c.at(2).text, "Baum");   // as many English as other translations: none added
     EXPECT_EQ(c.at(3).text, "tree");
 
+    // Added to loaded cards, the cards there before keep the items they came from.
+    const QList<SenseCard> added = withTranslationsFor(cardsFromSenses(oneGerman), "en");
+    ASSERT_EQ(added.size(), 4);
+    EXPECT_EQ(added.at(0).origin, 0);
+    EXPECT_EQ(added.at(1).origin, -1);
+    EXPECT_EQ(added.at(1).text, "transOf(Haus)");
+    EXPECT_EQ(added.at(3).origin, 2);
+
     auto lookup = [](const QString& w) { return w == "Haus" ? QString("\r\nhouse\r\nhome") : QString(); };
     EXPECT_EQ(autoTranslated("transOf(Haus)", lookup), "[house,home]");
     EXPECT_EQ(autoTranslated("transOf(Nichts)", lookup), "[]");

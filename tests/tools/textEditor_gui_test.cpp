@@ -7,6 +7,7 @@
 #include "scriptedUi.h"
 #include "slotHost.h"
 #include "testEnv.h"
+#include "textFiles.h"
 #include "xmlTextEdit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -131,8 +133,8 @@ TEST_F(TextEditor, changedTextsAreOfferedForSavingAndWritten)
     QTest::keyClick(w.smText, Qt::Key_A);
     w.smSecondary->setPlainText(QStringLiteral("{quote}habari & <b"));
     QTest::keyClick(w.smSecondary, Qt::Key_B);
-    scriptedUi().answers.enqueue(true);
-    scriptedUi().answers.enqueue(true);
+    scriptedUi().choices.enqueue(ui::Answer::Yes);
+    scriptedUi().choices.enqueue(ui::Answer::Yes);
     EXPECT_TRUE(w.mayClose());
     EXPECT_EQ(scriptedUi().questions, QStringList({QStringLiteral("Primary text has changed. Do you want to save?"),
                                                    QStringLiteral("Secondary text has changed. Do you want to save?")}));
@@ -152,6 +154,75 @@ TEST_F(TextEditor, changedTextsAreOfferedForSavingAndWritten)
     w.saveMainText();
     EXPECT_TRUE(w.bText1Changed);
     EXPECT_FALSE(scriptedUi().messages.join(' ').contains(QStringLiteral("Saved to")));
+}
+
+TEST_F(TextEditor, changedTextGoesOnlyWhenSavedOrDropped)
+{
+    const QString dir = makeTempDir();
+    auto fresh = [&](const QString& fn) {
+        scriptedUi().reset();
+        w.cbFN->setCurrentText(fn);
+        w.smText->setPlainText(QStringLiteral("habari"));
+        w.smText->document()->setModified(false);
+        w.bText1Changed = false;
+        w.bText2Changed = false;
+    };
+    // Typing any character marks the text, the keys 1 to 4, F and S included.
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_F, Qt::Key_S}) {
+        fresh(QString());
+        QTest::keyClick(w.smText, key);
+        EXPECT_TRUE(w.bText1Changed) << key;
+        w.smSecondary->document()->setModified(false);
+        QTest::keyClick(w.smSecondary, key);
+        EXPECT_TRUE(w.bText2Changed) << key;
+    }
+
+    // Load over changed text asks; No keeps the text.
+    write(dir + "/other.txt", QStringLiteral("other"));
+    for (bool load : {false, true}) {
+        fresh(dir + "/other.txt");
+        w.smText->setPlainText(QStringLiteral("typed"));
+        w.bText1Changed = true;
+        scriptedUi().answers.enqueue(load);
+        w.findChild<QPushButton*>(QStringLiteral("btLoadPrimary"))->click();
+        EXPECT_EQ(scriptedUi().questions.size(), 1) << load;
+        EXPECT_EQ(w.smText->toPlainText(), load ? QStringLiteral("other") : QStringLiteral("typed"));
+        EXPECT_EQ(w.bText1Changed, !load);
+    }
+
+    // Closing: a file that cannot be written, or a name that is not .txt/.xml, stops the close
+    // and says why; Cancel stops it; No lets the text go.
+    write(dir + "/blocker", QStringLiteral("a file where a folder should be"));
+    struct Case {
+        QString fn;
+        ui::Answer answer;
+        bool closes;
+        const char* message;
+    } cases[] = {
+        {dir + "/notes.md", ui::Answer::Yes, false, "only .txt and .xml files can be written"},
+        {dir + "/blocker/p.txt", ui::Answer::Yes, false, "Could not write"},
+        {dir + "/blocker/p.xml", ui::Answer::Yes, false, "Could not write"},
+        {dir + "/p.txt", ui::Answer::Cancel, false, ""},
+        {dir + "/p.txt", ui::Answer::No, true, ""},
+        {dir + "/p.txt", ui::Answer::Yes, true, "Saved to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fn.toStdString() + " " + std::to_string(int(c.answer)));
+        fresh(c.fn);
+        QTest::keyClick(w.smText, Qt::Key_S);
+        scriptedUi().choices.enqueue(c.answer);
+        EXPECT_EQ(w.mayClose(), c.closes);
+        EXPECT_EQ(scriptedUi().questions, QStringList(QStringLiteral("Primary text has changed. Do you want to save?")));
+        EXPECT_TRUE(scriptedUi().messages.join(' ').contains(QLatin1String(c.message))) << scriptedUi().messages.join('|').toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.fn), c.answer == ui::Answer::Yes && c.closes);
+        EXPECT_EQ(w.bText1Changed, !(c.answer == ui::Answer::Yes && c.closes));
+    }
+    // Ctrl+S on such a name says so too.
+    fresh(dir + "/notes.md");
+    QTest::keyClick(w.smText, Qt::Key_A);
+    QTest::keyClick(w.smText, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(scriptedUi().messages.join(' ').contains("notes.md was not saved")) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_TRUE(w.bText1Changed);
 }
 
 TEST_F(TextEditor, theEditorsActionBringsTheWindowUp)
