@@ -1289,7 +1289,7 @@ void TfrEditor::lbEntriesKeyDown(QKeyEvent* e)
     } else if (key == Qt::Key_Delete && ctrl) {
         if (!isBasexConnection()) {
             ui::seam().message(QStringLiteral("The focus for deleting has to be in the editor"));
-        } else if (resultList->itemIndex() >= 0 && checkIdentity()) {
+        } else if (resultList->itemIndex() >= 0 && confirmDelete(resultList->getActSid_fromLB()) && checkIdentity()) {
             deleteBasexRecord(resultList->getActRecType_fromLB(), resultList->getActSid_fromLB());
         }
         e->accept();
@@ -1429,7 +1429,7 @@ void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
 void TfrEditor::deleteActRecord1()
 {
     const QString id = sbID->text().trimmed();
-    if (!ui::seam().question(QStringLiteral("Do you really want to delete this record?\r\n   ID: ") + id))
+    if (!confirmDelete(id))
         return;
     if (!checkIdentity())
         return;

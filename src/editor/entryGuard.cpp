@@ -21,6 +21,11 @@ bool mayLeaveEntry(const EntryToLeave& entry, const std::function<bool()>& save,
     return false;
 }
 
+bool confirmDelete(const QString& id)
+{
+    return ui::seam().question(QStringLiteral("Do you really want to delete this record?\r\n   ID: ") + id);
+}
+
 bool confirmRestore(const QString& id, const QString& dt)
 {
     return ui::seam().question(QStringLiteral("Replace the current record ") + id + QStringLiteral(" with the version of ") +

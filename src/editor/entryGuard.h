@@ -16,6 +16,8 @@ struct EntryToLeave {
 // discard is called when the user drops the changes. True: the text may be replaced.
 bool mayLeaveEntry(const EntryToLeave& entry, const std::function<bool()>& save, const std::function<void()>& discard);
 
+// Deleting a record on the server: "Do you really want to delete this record?\r\n   ID: ID".
+bool confirmDelete(const QString& id);
 // Saving a version shown as "Historical" replaces the current record: "Replace the current record
 // ID with the version of DT?"
 bool confirmRestore(const QString& id, const QString& dt);

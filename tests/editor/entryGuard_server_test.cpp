@@ -265,6 +265,7 @@ TEST_F(Guard, deleteAsksTheServerFirstAndReportsRefusals)
     lockAs("zzdel_2", sample::bob.name);
     const QString text = ed->getActText();
     scriptedUi().reset();
+    scriptedUi().answers.enqueue(true);
     QTest::keyClick(ed->lbEntries, Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(scriptedUi().messages.size(), 1);
     EXPECT_TRUE(scriptedUi().messages[0].startsWith("id is locked by bob")) << scriptedUi().messages[0].toStdString();
@@ -286,6 +287,25 @@ TEST_F(Guard, deleteAsksTheServerFirstAndReportsRefusals)
     EXPECT_EQ(stored("zzdel_1"), "");
     EXPECT_EQ(stored("zzdel_3"), "");
     dropLocks({"zzdel_2"});
+}
+
+TEST_F(Guard, ctrlDelAnsweredNoKeepsRecordListAndEntry)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "pos: verb");
+    ASSERT_GE(ed->resultList->count(), 2);
+    ed->resultList->setItemIndex(1);
+    ed->selectRecord();
+    const QString id = ed->sbID->text();
+    const QStringList list = ed->resultList->items().strings();
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(false);
+    QTest::keyClick(ed->lbEntries, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(scriptedUi().questions, QStringList{"Do you really want to delete this record?\r\n   ID: " + id});
+    EXPECT_FALSE(stored(id).isEmpty());
+    EXPECT_EQ(ed->resultList->items().strings(), list);
+    EXPECT_EQ(ed->sbID->text(), id);
+    dropLocks({id});
 }
 
 TEST_F(Guard, aRefusedQueryWithDebugOnIsShownAndTheEditorGoesOn)
