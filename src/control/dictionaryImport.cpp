@@ -156,6 +156,14 @@ ImportCheck checkImportDocument(const XmlDoc& doc)
     return c;
 }
 
+QString unfinishedImportMessage(const QString& dict, int present, int total)
+{
+    return QStringLiteral("%1 not created: %2 of %3 entries loaded; Create again with the same name to load the rest")
+        .arg(dict)
+        .arg(present)
+        .arg(total);
+}
+
 QString newProfilePath(const QString& programDir, const QString& dictName)
 {
     return QDir::cleanPath(programDir + QStringLiteral("/profiles/") + QFileInfo(dictName.trimmed()).fileName()
@@ -250,32 +258,64 @@ ImportOutcome DictionaryImport::run(const NewDictionary& d)
     writeTextFile(QDir::cleanPath(d.programDir + QStringLiteral("/tmp_profile_del.xml")), profile);
     writeTextFile(QDir::cleanPath(d.programDir + QStringLiteral("/tmp_del.xml")), skeleton);
 
+    out.total = check.total();
     HttpClient http;
     {
         AdminAuth auth(http, d.adminUser, d.adminPassword);
         http.setContentType(d.contentType);
         http.setTransferEncoding(d.transferEncoding);
+        const QString marker = host + QStringLiteral("/rest/") + dict + QStringLiteral("__skel/") + unfinishedImportDocument();
+        try {
+            http.get(marker);
+            out.resumed = true;
+            emit logLine(QStringLiteral("Continuing the unfinished import of ") + dict, false);
+        } catch (const HttpError&) {
+            // no unfinished import of this name (or no answer: the first PUT below says so)
+        }
         const QStringList suffixes{QStringLiteral("__prof"), QStringLiteral("__hist"), QStringLiteral("__lcks"), QStringLiteral("__skel")};
         const QStringList bodies{profile, texts[0], texts[1], skeleton};
-        for (int i = 0; i < suffixes.size(); ++i) {
-            const QString url = host + QStringLiteral("/rest/") + dict + suffixes[i];
+        // The mark goes on right after the skeleton and comes off only when the load is complete.
+        const QString mark = QStringLiteral("<importUnfinished file=\"%1\" records=\"%2\"/>")
+                                 .arg(xmlEscaped(QFileInfo(d.importFile.trimmed()).fileName()))
+                                 .arg(out.total);
+        auto put = [&](const QString& url, const QString& body, const QString& what) {
             try {
-                http.put(url, bodies[i]);
-                emit logLine(QStringLiteral("Created ") + dict + suffixes[i], false);
+                http.put(url, body);
+                emit logLine(what, false);
+                return true;
             } catch (const HttpError& e) {
                 out.error = QStringLiteral("Unexpected error: ") + url + QStringLiteral("\r\n") + e.reason();
-                return out;
+                return false;
             }
-        }
-        if (!loadPasses(d, doc, http, out))
+        };
+        for (int i = 0; i < suffixes.size(); ++i)
+            if (!put(host + QStringLiteral("/rest/") + dict + suffixes[i], bodies[i], QStringLiteral("Created ") + dict + suffixes[i]))
+                return out;
+        if (!put(marker, mark, QStringLiteral("Marked ") + dict + QStringLiteral(" as unfinished until every record is loaded")))
             return out;
+        out.unfinished = true;
+        const bool loaded = loadPasses(d, doc, http, out);
+        out.present = out.skipped;
+        for (int n : out.loaded)
+            out.present += n;
+        if (!loaded) {
+            out.error = (cancelled_ ? QStringLiteral("Import cancelled.\r\n") : out.firstFailure + QStringLiteral("\r\n"))
+                + unfinishedImportMessage(dict, out.present, out.total);
+            return out;
+        }
         try {
             emit logLine(http.post(host + QStringLiteral("/vrn_optimize/") + dict, QString()), false);
+            http.del(marker);
         } catch (const HttpError& e) {
-            emit logLine(QStringLiteral("Optimizing failed: ") + e.reason(), false);
+            out.error = QStringLiteral("Building the indexes failed: ") + e.reason() + QStringLiteral("\r\n")
+                + unfinishedImportMessage(dict, out.present, out.total);
+            return out;
         }
+        out.unfinished = false;
     }
-    if (out.skipped > 0)
+    if (out.skipped > 0 && out.resumed)
+        emit logLine(QStringLiteral("%1 records were on the server already").arg(out.skipped), false);
+    else if (out.skipped > 0)
         out.problems << QStringLiteral("%1 records were skipped by the server (their xml:id is taken)").arg(out.skipped);
     out.created = true;
     out.seconds = clock.elapsed() / 1000.0;
@@ -307,36 +347,47 @@ bool DictionaryImport::loadPasses(const NewDictionary& d, const XmlDoc& doc, Htt
         }
         const QString address = hostOf(d) + QStringLiteral("/vrn_bulk_load/") + dict + QLatin1Char('/') + pass.type;
         QString batch;
+        // One request, sent a second time when it fails; false when the second try fails too.
+        // A retried batch whose first try reached the server is not stored twice: the server
+        // skips ids it has.
         auto send = [&](int position) {
             emit progress(position, count);
-            try {
-                const QString answer = http.post(address, QStringLiteral("<entries>") + batch + QStringLiteral("</entries>"));
-                emit batchAnswer(answer);
-                const auto m = loadedRe.match(answer);
-                if (m.hasMatch())
-                    out.loaded[p] += m.captured(1).toInt();
-                const auto s = skippedRe.match(answer);
-                if (s.hasMatch())
-                    out.skipped += s.captured(1).toInt();
-            } catch (const HttpError& e) {
-                ++out.failedBatches;
-                if (out.firstFailure.isEmpty())
-                    out.firstFailure = e.reason();
-                emit logLine(QStringLiteral("Bulk load failed: ") + e.reason(), false);
-            }
+            const QString body = QStringLiteral("<entries>") + batch + QStringLiteral("</entries>");
             batch.clear();
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    const QString answer = http.post(address, body);
+                    emit batchAnswer(answer);
+                    const auto m = loadedRe.match(answer);
+                    if (m.hasMatch())
+                        out.loaded[p] += m.captured(1).toInt();
+                    const auto s = skippedRe.match(answer);
+                    if (s.hasMatch())
+                        out.skipped += s.captured(1).toInt();
+                    return true;
+                } catch (const HttpError& e) {
+                    emit logLine(QStringLiteral("Bulk load failed: ") + e.reason(), false);
+                    if (attempt == 0) {
+                        ++out.retries;
+                        continue;
+                    }
+                    ++out.failedBatches;
+                    out.firstFailure = e.reason();
+                }
+            }
+            return false;
         };
         for (int i = 0; i < count; ++i) {
-            if (cancelled_) {
-                out.error = QStringLiteral("Import stopped");
+            if (cancelled_)
                 return false;
-            }
             batch += XmlDoc::serialiseStandalone(nodes[i]);
-            if (i % bulk == 0)
-                send(i);
+            if (i % bulk == 0 && !send(i))
+                return false;
         }
-        if (!batch.trimmed().isEmpty())
-            send(count);
+        if (cancelled_)
+            return false;
+        if (!batch.trimmed().isEmpty() && !send(count))
+            return false;
     }
     return true;
 }

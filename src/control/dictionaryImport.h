@@ -64,12 +64,20 @@ ImportCheck checkImportDocument(const XmlDoc& doc);
 // The profile file for a new dictionary: profiles/<name>.xml below the program folder.
 QString newProfilePath(const QString& programDir, const QString& dictName);
 
+// "D not created: N of M entries loaded; Create again with the same name to load the rest".
+QString unfinishedImportMessage(const QString& dict, int present, int total);
+
 struct ImportOutcome {
-    bool created = false;          // the databases were made and the entries sent
+    bool created = false;          // every record of the file is on the server and indexed
     QString error;                 // why nothing (more) was done; shown to the user
+    bool unfinished = false;       // stopped midway: the server marks the dictionary unfinished
+    bool resumed = false;          // an unfinished import of the same name was taken up
+    int present = 0;               // records of the file on the server (loaded now or before)
+    int total = 0;                 // records of the file to load
     QStringList problems;          // from checkImportDocument and the server's skipped records
     QList<int> loaded;             // records the server took, per pass
     int skipped = 0;               // records the server skipped (duplicate or taken ids)
+    int retries = 0;               // bulk load requests sent a second time
     int failedBatches = 0;
     QString firstFailure;
     double seconds = 0;
@@ -83,9 +91,12 @@ public:
     ~DictionaryImport() override;
 
     // Starts the work on its own thread; false when an import is still running. The caller
-    // opens the log section ("Creating dictionary: ").
+    // opens the log section ("Creating dictionary: "). A bulk load request that fails is sent
+    // once more; when it fails again the import stops there, and the dictionary stays marked
+    // unfinished on the server until an import of the same name has loaded the rest.
     bool start(const NewDictionary& d);
     bool running() const;
+    // Stops a running import before its next request; it ends as an unfinished import.
     void cancel() { cancelled_ = true; }
 
 signals:

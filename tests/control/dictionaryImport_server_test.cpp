@@ -4,6 +4,7 @@
 #include "dbList.h"
 #include "dictExport.h"
 #include "dictionaryImport.h"
+#include "scriptedHttpServer.h"
 #include "sha256.h"
 #include "testEnv.h"
 #include "testServer.h"
@@ -63,13 +64,18 @@ struct ImportRun {
     int progressSignals = 0;
 };
 
-ImportRun runImport(const NewDictionary& d)
+// With cancelAt > 0 the import is cancelled as that request goes out (as the "Cancel" button
+// would while it runs).
+ImportRun runImport(const NewDictionary& d, int cancelAt = 0)
 {
     ImportRun r;
     DictionaryImport import;
     QObject::connect(&import, &DictionaryImport::batchAnswer, [&](const QString& a) { r.answers << a; });
     QObject::connect(&import, &DictionaryImport::logLine, [&](const QString& l, bool) { r.log << l; });
-    QObject::connect(&import, &DictionaryImport::progress, [&](int, int) { ++r.progressSignals; });
+    QObject::connect(&import, &DictionaryImport::progress, [&](int, int) {
+        if (++r.progressSignals == cancelAt)
+            import.cancel();
+    });
     QSignalSpy done(&import, &DictionaryImport::finished);
     EXPECT_TRUE(import.start(d));
     // the spy records from the import's thread: a quick end may come before the wait begins
@@ -256,4 +262,73 @@ TEST(DictionaryExportServer, wholeDictionaryAndListedRecordsGiveWellFormedTeiWit
     EXPECT_EQ(ldoc.select(QStringLiteral("//tei:div[@type='entries']/tei:entry")).size(), 2);
     EXPECT_EQ(ldoc.select(QStringLiteral("//tei:div[@type='examples']/tei:cit[@xml:id='x2']")).size(), 1);
     EXPECT_EQ(ldoc.text(QStringLiteral("/tei:TEI/tei:teiHeader//tei:title")), QStringLiteral("Fixture exp.xml"));
+}
+
+TEST(DictionaryImportServer, aStoppedImportIsMarkedUnfinishedListedAsSuchAndCreatingAgainLoadsTheRest)
+{
+    TestServer& s = TestServer::instance();
+    ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+    const NewDictionary d = newDictionary(QStringLiteral("imp_half"), teiFixture(QStringLiteral("half.xml"), 250));
+    HttpClient http;
+    auto markedLines = [&] {
+        QStringList marked;
+        for (const QString& line : listDatabases(http, s.baseUrl(), s.adminUser(), s.adminPassword(), false).lines)
+            if (line.endsWith(unfinishedImportMark()))
+                marked << dbNameOfLine(line);
+        return marked;
+    };
+
+    // cancelled as the second batch goes out: 1 + 100 records are in
+    const ImportRun half = runImport(d, 2);
+    EXPECT_FALSE(half.outcome.created);
+    EXPECT_TRUE(half.outcome.unfinished);
+    EXPECT_EQ(half.answers.size(), 2);
+    EXPECT_TRUE(half.outcome.error.endsWith(unfinishedImportMessage(QStringLiteral("imp_half"), 101, 252)))
+        << half.outcome.error.toStdString();
+    EXPECT_EQ(unfinishedImportMessage(QStringLiteral("imp_half"), 101, 252),
+              QStringLiteral("imp_half not created: 101 of 252 entries loaded; Create again with the same name to load the rest"));
+    const QStringList marked = markedLines();
+    for (const char* name : {"imp_half__skel", "imp_half_1", "imp_half_2"})
+        EXPECT_TRUE(marked.contains(QString::fromLatin1(name))) << name << " in " << marked.join(' ').toStdString();
+    EXPECT_FALSE(marked.contains(QStringLiteral("imp_half__prof")));
+    // the header is still where the editors look for it
+    EXPECT_TRUE(s.request("GET", QStringLiteral("/rest/imp_half__skel/imp_half__skel.xml"), {}, {}, s.adminUser(), s.adminPassword())
+                    .text().contains(QStringLiteral("Fixture half.xml")));
+
+    // created again with the same name: the rest is loaded, nothing twice, the mark is gone
+    const ImportRun rest = runImport(d);
+    ASSERT_TRUE(rest.outcome.created) << rest.outcome.error.toStdString();
+    EXPECT_TRUE(rest.outcome.resumed);
+    EXPECT_EQ(rest.outcome.present, 252);
+    EXPECT_EQ(rest.outcome.skipped, 101);
+    EXPECT_TRUE(rest.outcome.problems.isEmpty()) << rest.outcome.problems.join('\n').toStdString();
+    EXPECT_EQ(dictionaryStatistics(http, s.baseUrl(), QStringLiteral("vrn_stats"), QStringLiteral("imp_half"), QDate(2026, 1, 2)),
+              QStringLiteral("<change when=\"2026-01-02\">250 entries (250 entry, 0 entryFree), 2 examples</change>"));
+    EXPECT_TRUE(markedLines().isEmpty()) << markedLines().join(' ').toStdString();
+}
+
+TEST(DictionaryImportServer, aBatchThatFailsTwiceStopsTheImportAndNothingMoreIsSent)
+{
+    // the companions and the mark go in, the first batch too; the second fails, and so does its retry
+    ScriptedHttpServer server;
+    server.enqueue(404, QStringLiteral("no unfinished import"));
+    for (int i = 0; i < 5; ++i)
+        server.enqueue(201, QString());
+    server.enqueue(200, QStringLiteral("loaded 1 entry records into imp_dead"));
+    server.enqueue(ScriptedReply{500, "disk full", QStringLiteral("text/plain"), false});
+    server.enqueue(ScriptedReply{0, {}, {}, true});
+    NewDictionary d = newDictionary(QStringLiteral("imp_dead"), teiFixture(QStringLiteral("dead.xml"), 250));
+    d.host = server.baseUrl();
+    const ImportRun r = runImport(d);
+    EXPECT_FALSE(r.outcome.created);
+    EXPECT_TRUE(r.outcome.unfinished);
+    EXPECT_EQ(r.outcome.retries, 1);
+    EXPECT_TRUE(r.outcome.error.endsWith(unfinishedImportMessage(QStringLiteral("imp_dead"), 1, 252))) << r.outcome.error.toStdString();
+    QStringList sent;
+    for (const RecordedRequest& q : server.requests())
+        sent << q.method + QLatin1Char(' ') + q.target;
+    EXPECT_EQ(sent, (QStringList{"GET /rest/imp_dead__skel/import-unfinished.xml", "PUT /rest/imp_dead__prof", "PUT /rest/imp_dead__hist",
+                                 "PUT /rest/imp_dead__lcks", "PUT /rest/imp_dead__skel", "PUT /rest/imp_dead__skel/import-unfinished.xml",
+                                 "POST /vrn_bulk_load/imp_dead/entry", "POST /vrn_bulk_load/imp_dead/entry",
+                                 "POST /vrn_bulk_load/imp_dead/entry"}));
 }
