@@ -150,6 +150,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    session.heldElsewhere = [this](const QString& id) { return anotherEditorHolds(this, id); };
 
     auto* central = new QWidget;
     auto* split = named<QSplitter>(QStringLiteral("Splitter1"), Qt::Horizontal, central);

@@ -29,6 +29,9 @@ public:
     QString lastLoadedID;
     // The lock of lastLoadedID belongs to another user (the entry is shown read-only).
     bool lastLockedByOther = false;
+    // Tells whether another editor of the same user still holds a record (it shows it, locked
+    // for this user): moving on then leaves the lock on the server to that editor.
+    std::function<bool(const QString& id)> heldElsewhere;
 
     // --- querying ---
     struct QueryResult {
@@ -159,5 +162,8 @@ struct NotWellFormed {
     QString describe() const;
 };
 std::optional<NotWellFormed> wellFormednessError(const QString& text);
+// What a refused save shows: the server's reason, then that the entry was not saved and stays
+// marked as unsaved.
+QString notSavedMessage(const QString& reason, const QString& id);
 // The version digest of a record as the server sent it (what a save carries back).
 QString recordVersion(const QString& serverText);
