@@ -1357,6 +1357,8 @@ bool TfrEditor::saveActRecord()
         text = getActText();
     }
     log(resultList->items().at(resultList->itemIndex()) + QStringLiteral(" (") + lastLoadedID + QLatin1Char(')'));
+    session.displayString = profile.displayString;
+    session.langid = profile.mainLangLabel;
     const EditorSession::Saved saved =
         session.saveBasexRecord(text, sbID->text().trimmed(), resultList->items(), profile.lemmaXPath);
     if (saved.conflict)

@@ -923,7 +923,8 @@ void EditorCommands::refreshListItem(const QString& oldId, const QString& text)
     if (i < 0)
         return;
     // The line shows the entry as it is now; its id changes when the entry is saved.
-    const QString line = createLemString_(text, ed_->profile.lemmaXPath, getSID(text));
+    const QString line =
+        listLineOf(text, ed_->profile.displayString, ed_->profile.mainLangLabel, ed_->profile.lemmaXPath, getSID(text));
     if (!line.trimmed().isEmpty())
         items.setString(i, line);
 }

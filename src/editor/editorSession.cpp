@@ -316,7 +316,7 @@ bool EditorSession::createMoving(const QString& txt, const QString& sid, const Q
         if (tso* o = lb.object(basex_lbItemFromSID(sid, lb)))
             o->s2 = newID;
     } else {
-        lb.add(createLemString_(txt, lemmaXPath, newID), new tso(type, newID, dict));
+        lb.add(listLineOf(txt, displayString, langid, lemmaXPath, newID), new tso(type, newID, dict));
     }
     // The lock moves with the record.
     if (lastLoadedID == sid)

@@ -23,6 +23,8 @@ public:
     QString pwHash;      // password hash
     RequestLog log;      // log lines (may be empty)
     bool debug = false;  // the log window's debug box: query answers are logged, refusals shown
+    // How list lines of new records are built: the profile's display string and main language.
+    QString displayString, langid;
 
     // The record whose lock this editor asked for last; cleared when the lock is released, so the
     // next load of that record takes the lock again.
