@@ -352,7 +352,7 @@ TEST_F(Guard, theIdChangeQuestionWaitsUntilTheIdIsTyped)
     // along the line: all still typing
     QTest::keyClicks(ed->smXML, "_");
     QTest::keyClick(ed->smXML, Qt::Key_Shift);
-    QTest::keyClick(ed->smXML, Qt::Key_B, Qt::ShiftModifier, 0);
+    QTest::keyClick(ed->smXML, 'B', Qt::ShiftModifier);
     QTest::keyClick(ed->smXML, Qt::Key_Shift);
     QTest::keyClicks(ed->smXML, "x");
     QTest::keyClick(ed->smXML, Qt::Key_Backspace);
