@@ -346,9 +346,10 @@ ImportOutcome DictionaryImport::run(const NewDictionary& d)
         http.setTransferEncoding(d.transferEncoding);
         const QString marker = host + QStringLiteral("/rest/") + dict + QStringLiteral("__skel/") + unfinishedImportDocument();
         try {
-            http.get(marker);
-            out.resumed = true;
-            emit logLine(QStringLiteral("Continuing the unfinished import of ") + dict, false);
+            // (a resource that is not there is answered with an empty listing)
+            out.resumed = http.get(marker).contains(QLatin1String("<importUnfinished"));
+            if (out.resumed)
+                emit logLine(QStringLiteral("Continuing the unfinished import of ") + dict, false);
         } catch (const HttpError&) {
             // no unfinished import of this name (or no answer: the first PUT below says so)
         }

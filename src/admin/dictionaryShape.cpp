@@ -390,15 +390,20 @@ QString fitProfileText(const QString& profileText, const DictionaryShape& s)
         templates += line(QStringLiteral("full"), QStringLiteral("complete"), wordQueryTemplate(s.lemma));
     replaceElement(t, QStringLiteral("queryTemplates"), templates);
 
+    // The display string's paths are read from the record's element once the leading slashes of
+    // the whole string are taken off: "//tei:entry/x" is written "//x".
+    auto shown = [](const FieldPlace& p) {
+        return p.path.startsWith(QLatin1String("//tei:entry/")) ? QStringLiteral("//") + p.path.mid(12) : p.path;
+    };
     QStringList display;
     if (!s.lemma.isEmpty())
-        display << s.lemma.path;
+        display << shown(s.lemma);
     if (!s.example.isEmpty())
-        display << s.example.path;
+        display << shown(s.example);
     if (!s.pos.isEmpty())
-        display << QStringLiteral("\"  [\"") << s.pos.path << QStringLiteral("\"]\"");
+        display << QStringLiteral("\"  [\"") << shown(s.pos) << QStringLiteral("\"]\"");
     if (!s.translation.isEmpty())
-        display << QStringLiteral("\"  \"") << s.translation.path;
+        display << QStringLiteral("\"  \"") << shown(s.translation);
     if (!display.isEmpty())
         replaceElement(t, QStringLiteral("displayString"), escaped(display.join(QLatin1Char(','))));
     if (!s.lemma.isEmpty()) {

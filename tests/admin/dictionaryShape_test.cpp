@@ -85,7 +85,7 @@ TEST(DictionaryShape, eachShapeFindsItsPlacesAndTheProfileFollows)
             EXPECT_EQ(prefixes.contains(QString::fromLatin1(label)), found) << label;
         }
         EXPECT_EQ(s.report.join('\n').contains("part of speech (pos): not found"), !*c.pos) << s.report.join('\n').toStdString();
-        EXPECT_TRUE(p.displayString.startsWith(QString::fromUtf8(c.lemma)));
+        EXPECT_TRUE(p.displayString.startsWith(QString::fromUtf8(c.lemma).replace("//tei:entry/", "//"))) << p.displayString.toStdString();
         EXPECT_EQ(p.displayString.contains("\"  [\""), bool(*c.pos));
         // the entry template has the shape of the records, empty, with a fresh id
         XmlDoc t(p.entryTemplates);

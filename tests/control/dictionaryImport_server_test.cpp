@@ -361,21 +361,21 @@ TEST(DictionaryImportServer, publishedShapesImportAsTheyAreAndTheFittedProfileFi
          "<body><entry><form xml:lang=\"sw\"><orth>abiria</orth></form><gramGrp><pos>n</pos></gramGrp><sense><def>passenger</def></sense></entry>"
          "<entry><form xml:lang=\"sw\"><orth>abudu</orth></form><gramGrp><pos>v</pos></gramGrp><sense><def>worship</def></sense></entry>"
          "<entry><form xml:lang=\"sw\"><orth>acha</orth></form><gramGrp><pos>v</pos></gramGrp><sense><def>leave</def></sense></entry></body>",
-         3, "abi*", "abiria  [n]  passenger", "worship", "v", 2},
+         3, "abi*", "abiria [n] passenger", "worship", "v", 2},
         {"shape_groups",
          "<body><div type=\"letter\"><entry xml:id=\"abbed\"><form><orth>abbed</orth></form><gramGrp><pos>n</pos></gramGrp>"
          "<sense><cit type=\"trans\"><quote>abbot</quote></cit></sense></entry>"
          "<superEntry><entry><form><orth>fyr</orth></form><gramGrp><pos>n</pos></gramGrp><sense><cit type=\"trans\"><quote>fire</quote></cit></sense></entry>"
          "<entry><form><orth>fyr</orth></form><gramGrp><pos>adj</pos></gramGrp><sense><cit type=\"trans\"><quote>fir</quote></cit></sense></entry>"
          "</superEntry></div></body>",
-         3, "abb*", "abbed  [n]  abbot", "fir", "n", 2},
+         3, "abb*", "abbed [n] abbot", "fir", "n", 2},
         {"shape_sample",
          "<body><div type=\"entries\"><entry xml:id=\"ab_1\"><form type=\"lemma\"><orth xml:lang=\"fa-Latn-x-dmg\">āb</orth></form>"
          "<gramGrp><gram type=\"pos\">noun</gram></gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>water</quote></cit></sense></entry>"
          "<entry xml:id=\"abr_1\"><form type=\"lemma\"><orth xml:lang=\"fa-Latn-x-dmg\">abr</orth></form>"
          "<gramGrp><gram type=\"pos\">noun</gram></gramGrp><sense><cit type=\"translation\" xml:lang=\"en\"><quote>cloud</quote></cit></sense></entry>"
          "</div><div type=\"examples\"><cit type=\"example\" xml:id=\"x_1\"><quote>abr-e siyāh</quote></cit></div></body>",
-         3, "abr*", "abr  [noun]  cloud", "water", "noun", 2},
+         3, "abr*", "abr [noun] cloud", "water", "noun", 2},
     };
     const QByteArray hash = sha256Encrypt(QStringLiteral("pw")).toUtf8();
     for (const Case& c : cases) {
