@@ -430,6 +430,10 @@ QWidget* TfrControl::buildBasexPage()
     BasexAdminHost adminHost{cbBasexHost, &serverAdminAuthenticated, [this](const QString& label, const QString& path) {
         edNewProfileFN->setText(path);
         insertRegistryEntry(label, path);
+        // in the login list at once: the registry is written and shown again
+        if (!edMainProfile->text().trimmed().isEmpty())
+            saveXmlText(smProfiles->text(), edMainProfile->text());
+        browseXMLProfiles();
         PageControl1->setCurrentWidget(tsLocalProfiles);
         pcLocalProfiles->setCurrentWidget(tsProfiles);
     }};

@@ -168,6 +168,8 @@ QWidget* BasexAdminPage::buildNewDictionary()
     edRequestTransferEncoding1 = edit("edRequestTransferEncoding1");
     cbSmallFileIngest = named<QCheckBox>(QStringLiteral("cbSmallFileIngest"), QStringLiteral("Small File Ingest"));
     btCreate = button("Button30", "Create");
+    btCancelImport = button("btCancelImport", "Cancel");
+    btCancelImport->setEnabled(false);
     edImportFile->setPlaceholderText(QStringLiteral("double-click to choose a TEI file"));
     edProfileFN->setPlaceholderText(QStringLiteral("empty: the program's BaseX profile template (F2)"));
     auto* f = new QFormLayout(tsNewDictionary);
@@ -184,10 +186,15 @@ QWidget* BasexAdminPage::buildNewDictionary()
     f->addRow(QStringLiteral("Request Trans. Enc. "), edRequestTransferEncoding1);
     auto* row = new QHBoxLayout;
     row->addWidget(btCreate);
+    row->addWidget(btCancelImport);
     row->addWidget(cbSmallFileIngest);
     row->addStretch(1);
     f->addRow(QString(), row);
     connect(btCreate, &QPushButton::clicked, this, &BasexAdminPage::createDictionary);
+    connect(btCancelImport, &QPushButton::clicked, this, [this] {
+        if (import_)
+            import_->cancel();
+    });
     return tsNewDictionary;
 }
 
@@ -382,14 +389,25 @@ void BasexAdminPage::createDictionary()
     prot().showLog();
     prot().addLogString(QStringLiteral("*"), QStringLiteral("Creating dictionary: ") + d.name, false);
     btCreate->setEnabled(false);
+    btCancelImport->setEnabled(true);
     import_->start(d);
 }
 
 void BasexAdminPage::importFinished(const ImportOutcome& out)
 {
     btCreate->setEnabled(true);
+    btCancelImport->setEnabled(false);
     const QString problems = out.problems.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + out.problems.join(QStringLiteral("\r\n"));
     if (!out.created) {
+        if (out.unfinished) {
+            // the list shows the dictionary as unfinished (when the server answers)
+            HttpClient http;
+            const DbListing l = listDatabases(http, host(), edAdminID1->text().trimmed(), edAdminPW1->text(),
+                                              cbNoSuffixes->isChecked(), logLine);
+            if (!l.failed && !l.denied)
+                fillList(l.lines, QString());
+        }
+        prot().addLogString(out.error, false, true);
         emb_(out.error + problems);
         emit importEnded(false);
         return;
@@ -406,8 +424,6 @@ void BasexAdminPage::importFinished(const ImportOutcome& out)
         logLine(e.reason());
     }
     prot().addLogString(QStringLiteral("Database created (%1 s)").arg(out.seconds, 0, 'f', 1), false, true);
-    if (out.failedBatches > 0)
-        emb_(QStringLiteral("%1 bulk load requests failed. The first answer:\r\n").arg(out.failedBatches) + out.firstFailure);
     if (!problems.isEmpty())
         emb_(QStringLiteral("Dictionary ") + name + QStringLiteral(" created. Not imported or to be checked:") + problems);
     if (yesNoDlg(QStringLiteral("Do you want to add the profile?"))) {

@@ -57,6 +57,7 @@ public:
     QLineEdit* edRequestTransferEncoding1 = nullptr;
     QCheckBox* cbSmallFileIngest = nullptr;
     QPushButton* btCreate = nullptr;           // "Button30"
+    QPushButton* btCancelImport = nullptr;     // "Cancel": stops a running import
     // "Users"
     QWidget* tsUsers = nullptr;
     QLineEdit* edAdminID2 = nullptr;

@@ -150,6 +150,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    session.heldElsewhere = [this](const QString& id) { return anotherEditorHolds(this, id); };
 
     auto* central = new QWidget;
     auto* split = named<QSplitter>(QStringLiteral("Splitter1"), Qt::Horizontal, central);
@@ -1289,7 +1290,7 @@ void TfrEditor::lbEntriesKeyDown(QKeyEvent* e)
     } else if (key == Qt::Key_Delete && ctrl) {
         if (!isBasexConnection()) {
             ui::seam().message(QStringLiteral("The focus for deleting has to be in the editor"));
-        } else if (resultList->itemIndex() >= 0 && checkIdentity()) {
+        } else if (resultList->itemIndex() >= 0 && confirmDelete(resultList->getActSid_fromLB()) && checkIdentity()) {
             deleteBasexRecord(resultList->getActRecType_fromLB(), resultList->getActSid_fromLB());
         }
         e->accept();
@@ -1356,6 +1357,8 @@ bool TfrEditor::saveActRecord()
         text = getActText();
     }
     log(resultList->items().at(resultList->itemIndex()) + QStringLiteral(" (") + lastLoadedID + QLatin1Char(')'));
+    session.displayString = profile.displayString;
+    session.langid = profile.mainLangLabel;
     const EditorSession::Saved saved =
         session.saveBasexRecord(text, sbID->text().trimmed(), resultList->items(), profile.lemmaXPath);
     if (saved.conflict)
@@ -1429,7 +1432,7 @@ void TfrEditor::deleteBasexRecord(const QString& type, const QString& sid)
 void TfrEditor::deleteActRecord1()
 {
     const QString id = sbID->text().trimmed();
-    if (!ui::seam().question(QStringLiteral("Do you really want to delete this record?\r\n   ID: ") + id))
+    if (!confirmDelete(id))
         return;
     if (!checkIdentity())
         return;

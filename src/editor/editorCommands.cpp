@@ -3,6 +3,7 @@
 #include "TfrEditor.h"
 #include "TfrLineTransformer.h"
 #include "editorTools.h"
+#include "entryGuard.h"
 #include "entryPreview.h"
 #include "transformStylePage.h"
 #include "actions/entryTextActions.h"
@@ -473,8 +474,7 @@ void EditorCommands::xmlKeyReleased(QKeyEvent* e)
         const QString id = attributeInLine(firstTwo.join(QLatin1Char(' ')), QStringLiteral("xml:id"));
         const QString loaded = ed_->sbID->text().trimmed();
         // Not while the id is being typed, and once per new id: the answer holds until it changes.
-        const bool typingId = line < 2 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                              !e->text().isEmpty() && e->text().at(0).isPrint();
+        const bool typingId = idTypingGoesOn(e->key(), e->modifiers(), e->text(), line < 2);
         if (!id.trimmed().isEmpty() && !loaded.isEmpty() && id != loaded && id != askedId_ && !typingId) {
             askedId_ = id;
             if (ui::seam().question(QStringLiteral("ID has changed. Do you want to save?")))
@@ -923,7 +923,8 @@ void EditorCommands::refreshListItem(const QString& oldId, const QString& text)
     if (i < 0)
         return;
     // The line shows the entry as it is now; its id changes when the entry is saved.
-    const QString line = createLemString_(text, ed_->profile.lemmaXPath, getSID(text));
+    const QString line =
+        listLineOf(text, ed_->profile.displayString, ed_->profile.mainLangLabel, ed_->profile.lemmaXPath, getSID(text));
     if (!line.trimmed().isEmpty())
         items.setString(i, line);
 }

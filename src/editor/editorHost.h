@@ -20,3 +20,7 @@ public:
 // The installed host, nullptr while there is none (an editor then works without login).
 EditorHost* editorHost();
 void setEditorHost(EditorHost* host);
+
+// Whether an editor of the host other than self works on record id of the same dictionary and
+// server as the same user, holding the user's lock of it.
+bool anotherEditorHolds(const TfrEditor* self, const QString& id);

@@ -221,8 +221,8 @@ void EditorSession::unLockLastRecord()
 {
     if (rest.isEmpty() || lastLoadedID.trimmed().isEmpty())
         return;
-    // Another user's lock is not ours to release.
-    if (!lastLockedByOther) {
+    // Another user's lock is not ours to release, nor one another editor of ours still works under.
+    if (!lastLockedByOther && !(heldElsewhere && heldElsewhere(lastLoadedID))) {
         try {
             setAutho(http_, user, pwHash);
             unLockRecord(http_, rest, QStringLiteral("vrn_lock"), dict, user, lastLoadedID);
@@ -316,7 +316,7 @@ bool EditorSession::createMoving(const QString& txt, const QString& sid, const Q
         if (tso* o = lb.object(basex_lbItemFromSID(sid, lb)))
             o->s2 = newID;
     } else {
-        lb.add(createLemString_(txt, lemmaXPath, newID), new tso(type, newID, dict));
+        lb.add(listLineOf(txt, displayString, langid, lemmaXPath, newID), new tso(type, newID, dict));
     }
     // The lock moves with the record.
     if (lastLoadedID == sid)
@@ -365,7 +365,7 @@ EditorSession::Saved EditorSession::saveBasexRecord(const QString& txt, const QS
         r.selectIndex = basex_lbItemFromSID(newID, lb);
         if (!answer.isEmpty()) {
             logLine(answer);
-            ui::seam().message(answer);
+            ui::seam().message(notSavedMessage(answer, newID));
             return r;
         }
         r.clean = true;
@@ -378,11 +378,17 @@ EditorSession::Saved EditorSession::saveBasexRecord(const QString& txt, const QS
             return r;
         }
         logLine(QStringLiteral("Save refused: ") + e.reason());
-        ui::seam().message(e.reason());
+        ui::seam().message(notSavedMessage(e.reason(), newID));
         r.id.clear();
         r.clean = false;
     }
     return r;
+}
+
+QString notSavedMessage(const QString& reason, const QString& id)
+{
+    return reason.trimmed() + QStringLiteral("\r\n\r\n") + id +
+           QStringLiteral(" was not saved. Your text stays in the editor, marked as unsaved.");
 }
 
 int EditorSession::deleteBasexRecord(const QString& type, const QString& sid, StrList& lb)

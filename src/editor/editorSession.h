@@ -23,12 +23,17 @@ public:
     QString pwHash;      // password hash
     RequestLog log;      // log lines (may be empty)
     bool debug = false;  // the log window's debug box: query answers are logged, refusals shown
+    // How list lines of new records are built: the profile's display string and main language.
+    QString displayString, langid;
 
     // The record whose lock this editor asked for last; cleared when the lock is released, so the
     // next load of that record takes the lock again.
     QString lastLoadedID;
     // The lock of lastLoadedID belongs to another user (the entry is shown read-only).
     bool lastLockedByOther = false;
+    // Tells whether another editor of the same user still holds a record (it shows it, locked
+    // for this user): moving on then leaves the lock on the server to that editor.
+    std::function<bool(const QString& id)> heldElsewhere;
 
     // --- querying ---
     struct QueryResult {
@@ -159,5 +164,8 @@ struct NotWellFormed {
     QString describe() const;
 };
 std::optional<NotWellFormed> wellFormednessError(const QString& text);
+// What a refused save shows: the server's reason, then that the entry was not saved and stays
+// marked as unsaved.
+QString notSavedMessage(const QString& reason, const QString& id);
 // The version digest of a record as the server sent it (what a save carries back).
 QString recordVersion(const QString& serverText);

@@ -30,6 +30,14 @@ QString fillProfileTemplate(const QString& templ, const NewProfileFields& f, con
     // "{iso_label_target}" first: "{iso_label}" is not a part of it, but keep the order obvious.
     t.replace(QStringLiteral("{iso_label_target}"), f.isoLangTarget);
     t.replace(QStringLiteral("{iso_label}"), f.isoLang);
+    // The BaseX template's own names: the main language label, the request settings (the
+    // program's defaults when empty) and the place of the part-naming tableName, which a new
+    // profile of an existing dictionary does not carry.
+    t.replace(QStringLiteral("{isoVal}"), f.isoLang);
+    t.replace(QStringLiteral("{requestContentType}"), QString());
+    t.replace(QStringLiteral("{requestTransferEncoding}"), QString());
+    t.replace(QStringLiteral("{tableName}\n"), QString());
+    t.replace(QStringLiteral("{tableName}"), QString());
     return t;
 }
 

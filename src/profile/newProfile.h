@@ -15,7 +15,8 @@ struct NewProfileFields {
 // The template file below the program folder for the kind of profile.
 QString newProfileTemplatePath(bool basexApplication);
 // The template with its placeholders filled ("{basexRest}", "{ip}", "{table}", "{language}",
-// "{iso_label}", "{iso_label_target}"); localRest is the local server's address.
+// "{iso_label}", "{iso_label_target}"; of the BaseX template "{isoVal}" with the ISO tag, the request
+// settings and "{tableName}" emptied); localRest is the local server's address.
 QString fillProfileTemplate(const QString& templ, const NewProfileFields& f, const QString& localRest);
 // profiles/<file name part>.xml below the program folder, never ".xml.xml".
 QString newProfilePath(const QString& fileNameField);

@@ -153,3 +153,15 @@ QString getCreator(const QString& xml)
         return QString();
     return doc.text(QStringLiteral("//fs[@type=\"create\"]/f[@name=\"who\"]/symbol/@value"));
 }
+
+QString listLineOf(const QString& xml, const QString& displayString, const QString& langid, const QString& lemmaXPath,
+                   const QString& fallback)
+{
+    if (!displayString.trimmed().isEmpty()) {
+        const QString line =
+            createLemString_basex(xml, QString(displayString).replace(QLatin1String("{langid}"), langid)).simplified();
+        if (!line.isEmpty())
+            return line;
+    }
+    return createLemString_(xml, lemmaXPath, fallback);
+}

@@ -12,6 +12,13 @@ QString createLemString_basex(const QString& xml, const QString& pattern);
 // first @numID.
 QString createLemString_(const QString& xml, const QString& templ, const QString& fallback);
 
+// The result list line of a record the client builds itself (a new or edited entry): from the
+// profile's display string with langid put in for "{langid}", as the server builds the lines of
+// a query; when there is no display string or it gives nothing, from lemmaXPath as
+// createLemString_ does.
+QString listLineOf(const QString& xml, const QString& displayString, const QString& langid, const QString& lemmaXPath,
+                   const QString& fallback);
+
 // The xml:id of the first element, else its id, else empty (reads the tag; needs no
 // well-formed text).
 QString getSID(const QString& xml);

@@ -73,12 +73,11 @@ TEST_F(BasexAdmin, newDictionaryIsCreatedItsProfileRegisteredAndOpenedByANewUser
     ASSERT_TRUE(ended.wait(60000));
     EXPECT_TRUE(ended.first().first().toBool());
     EXPECT_TRUE(page->btCreate->isEnabled());
-    ASSERT_EQ(scriptedUi().messages.size(), 1);
-    EXPECT_TRUE(scriptedUi().messages.first().contains(QStringLiteral("1 records have no xml:id and are not imported (the first: no id)")))
-        << scriptedUi().messages.first().toStdString();
+    // the entry without xml:id got one and is in: nothing to report
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scriptedUi().questions, QStringList{QStringLiteral("Do you want to add the profile?")});
-    EXPECT_TRUE(page->smStats->toPlainText().contains(QStringLiteral("30 entries"))) << page->smStats->toPlainText().toStdString();
-    EXPECT_EQ(prot().progressMax(), 30);
+    EXPECT_TRUE(page->smStats->toPlainText().contains(QStringLiteral("31 entries"))) << page->smStats->toPlainText().toStdString();
+    EXPECT_EQ(prot().progressMax(), 31);
 
     const QString path = control->profilesDir() + QStringLiteral("/gui_dict.xml");
     ASSERT_TRUE(QFile::exists(path));

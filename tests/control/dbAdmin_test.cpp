@@ -88,32 +88,52 @@ TEST(DictionaryImport, profileGetsHostLanguageAndTableWithTrimmedPartNames)
               QStringLiteral("<TEI n=\"a&amp;b\"><teiHeader/></TEI>"));
 }
 
-TEST(DictionaryImport, checkCountsRecordsAndNamesWhatCannotBeImported)
+TEST(DictionaryImport, recordsAnywhereInTheTextGetIdsAndGroupsAndTheCheckNamesWhatCannotBeImported)
 {
-    XmlDoc doc(QStringLiteral(
-        "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>"
-        "<div type=\"entries\">"
-        "<entry xml:id=\"a\"><form><orth>a</orth></form><xr><ref target=\"#b\"/><ref target=\"#gone\"/><ref target=\"a\"/>"
+    // entries in a div, directly in the body and in a superEntry; two without id (one whose
+    // made id the file uses already); an example without id; references of every kind
+    const QString text = QStringLiteral(
+        "<!DOCTYPE TEI SYSTEM \"no-such.dtd\"><TEI xmlns=\"http://www.tei-c.org/ns/1.0\">"
+        "<teiHeader><fileDesc><titleStmt><title>t</title></titleStmt></fileDesc></teiHeader><text><body>"
+        "<div type=\"letter\">"
+        "<entry xml:id=\"a\"><form><orth>a</orth></form><xr><ref target=\"#e3_noidhere\"/><ref target=\"#gone\"/><ref target=\"a\"/>"
         "<ref target=\"http://example.org/x\"/></xr></entry>"
-        "<entry xml:id=\"b\"><form><orth>b</orth></form></entry>"
-        "<entry><form><orth>no id here</orth></form></entry>"
+        "<entry xml:id=\"e3_noidhere\"><form><orth>b</orth></form></entry>"
+        "<entry><form><orth>no id (here)</orth></form></entry>"
         "<entryFree xml:id=\"c\"/></div>"
-        "<div type=\"examples\"><cit xml:id=\"x1\" type=\"example\"/></div>"
-        "<entry xml:id=\"loose\"/><superEntry><entry xml:id=\"grouped\"/></superEntry>"
-        "</body></text></TEI>"));
+        "<div type=\"examples\"><cit xml:id=\"x1\" type=\"example\"/><cit><quote>no id example</quote></cit></div>"
+        "<entry xml:id=\"loose\"/><superEntry><entry xml:id=\"s1\"><form><orth>zwei</orth></form></entry>"
+        "<entry><form><orth>Zwei \u00e4</orth></form></entry></superEntry>"
+        "</body></text></TEI>");
+    XmlDoc doc(text);
+    ASSERT_TRUE(doc.ok());
+    const ImportPreparation p = prepareImportDocument(doc);
+    EXPECT_EQ(p.idsGiven, 2);
+    EXPECT_EQ(p.firstIdGiven, QStringLiteral("e3_noidhere_2"));
+    EXPECT_EQ(p.groups, 1);
+    EXPECT_EQ(doc.text(QStringLiteral("//tei:entry[tei:form/tei:orth='no id (here)']/@xml:id")), QStringLiteral("e3_noidhere_2"));
+    EXPECT_EQ(doc.text(QStringLiteral("//tei:superEntry/tei:entry[2]/@xml:id")), QStringLiteral("e7_Zwei"));
+    EXPECT_EQ(XmlDoc::serialise(doc.first(QStringLiteral("//tei:entry[@xml:id='s1']/tei:xr"))),
+              QStringLiteral("<xr type=\"superEntry\"><ptr target=\"#e7_Zwei\"/></xr>"));
+    EXPECT_EQ(XmlDoc::serialise(doc.first(QStringLiteral("//tei:entry[@xml:id='e7_Zwei']/tei:xr"))),
+              QStringLiteral("<xr type=\"superEntry\"><ptr target=\"#s1\"/></xr>"));
+    // the same file gives the same ids again
+    XmlDoc again(text);
+    prepareImportDocument(again);
+    EXPECT_EQ(again.select(QStringLiteral("//tei:entry[@xml:id='e3_noidhere_2'] | //tei:entry[@xml:id='e7_Zwei']")).size(), 2);
+
     const ImportCheck c = checkImportDocument(doc);
     ASSERT_TRUE(c.parsed);
-    EXPECT_EQ(c.counts, (QList<int>{2, 1, 1}));
-    EXPECT_EQ(c.total(), 4);
+    EXPECT_EQ(c.counts, (QList<int>{6, 1, 1}));
+    EXPECT_EQ(c.total(), 8);
     EXPECT_EQ(c.withoutId, 1);
-    EXPECT_EQ(c.firstWithoutId, QStringLiteral("no id here"));
-    EXPECT_EQ(c.outsideDiv, 2);
+    EXPECT_EQ(c.firstWithoutId, QStringLiteral("no id example"));
     EXPECT_EQ(c.danglingRefs, QStringList{QStringLiteral("#gone")});
     EXPECT_EQ(c.refsWithoutHash, QStringList{QStringLiteral("a")});
-    const QStringList p = c.problems();
-    ASSERT_EQ(p.size(), 4);
-    EXPECT_EQ(p[0], QStringLiteral("1 records have no xml:id and are not imported (the first: no id here)"));
-    EXPECT_EQ(p[2], QStringLiteral("1 cross-references point to no xml:id of the file: #gone"));
+    const QStringList problems = c.problems();
+    ASSERT_EQ(problems.size(), 3);
+    EXPECT_EQ(problems[0], QStringLiteral("1 records have no xml:id and are not imported (the first: no id example)"));
+    EXPECT_EQ(problems[1], QStringLiteral("1 cross-references point to no xml:id of the file: #gone"));
 }
 
 TEST(DictionaryExport, proposedNamesAndTheDatabasesThatAreExported)

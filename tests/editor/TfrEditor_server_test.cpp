@@ -229,7 +229,10 @@ TEST_F(EditorWindow, saveRefusalsValidationAndDeletion)
     EXPECT_TRUE(ed->session.idExists(lastId));
     ed->resultList->setItemIndex(n - 2);
     const QString gone = ed->resultList->getActSid_fromLB();
+    EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join('|').toStdString();
+    scriptedUi().answers.enqueue(true);
     QTest::keyClick(ed->lbEntries, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(scriptedUi().questions, QStringList{"Do you really want to delete this record?\r\n   ID: " + gone});
     EXPECT_FALSE(ed->session.idExists(gone));
     ASSERT_EQ(ed->resultList->count(), n - 2);
     EXPECT_EQ(ed->resultList->itemIndex(), n - 3);

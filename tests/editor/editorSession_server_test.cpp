@@ -191,6 +191,17 @@ TEST_F(SessionServer, changingTheIdMovesRecordLockAndListItem)
     EXPECT_EQ(lb.object(2)->s2, "idmove_c");
     EXPECT_EQ(lb.object(2)->s1, "entry");
     EXPECT_TRUE(lb.at(2).startsWith(QString::fromUtf8("tāze"))) << lb.at(2).toStdString();
+
+    // with the profile's display string the line is the one a query gives for the record
+    s.displayString = profile.displayString;
+    s.langid = profile.mainLangLabel;
+    const auto shown = s.saveBasexRecord(entryText("idmove_d", QString::fromUtf8("nowin")), "", lb, profile.lemmaXPath);
+    ASSERT_EQ(shown.id, "idmove_d");
+    StrList queried;
+    query(s, "sid", "idmove_d", queried);
+    ASSERT_EQ(queried.count(), 1);
+    EXPECT_TRUE(queried.at(0).contains(" [noun]")) << queried.at(0).toStdString();
+    EXPECT_EQ(lb.at(3), queried.at(0));
     s.unLockLastRecord();
 }
 

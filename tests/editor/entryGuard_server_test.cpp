@@ -128,8 +128,9 @@ TEST_F(Guard, everyReplacingPathKeepsTheTextUntilItIsSavedOrDropped)
                                        : server == Stopped || !leaves ? sample::demo.name
                                                                       : QString();
                 EXPECT_EQ(sample::lockHolder(a), holder);
-                if (saveTried && !saved)
-                    EXPECT_FALSE(scriptedUi().messages.isEmpty());  // the reason is shown
+                if (saveTried && !saved)  // the reason is shown, and that the entry was not saved
+                    EXPECT_TRUE(scriptedUi().messages.join('|').contains(a + " was not saved. Your text stays in the editor, marked as unsaved."))
+                        << scriptedUi().messages.join('|').toStdString();
                 EXPECT_EQ(scriptedUi().questions.size(), mode == Auto ? 0 : 1) << scriptedUi().questions.join('|').toStdString();
                 if (mode != Auto && !scriptedUi().questions.isEmpty())
                     EXPECT_EQ(scriptedUi().questions[0], "Save changes to " + a + "?");
@@ -242,10 +243,42 @@ TEST_F(Guard, twoEditorsOfOneUserOnOneEntryConflictInsteadOfOverwriting)
     shot(first, "conflict_editor");
     shot(beside, "conflict_beside");
 
+    // changed once more after the user looked: the next save asks again and writes nothing
+    edit(second, "second-again");
+    second->btSave->click();
+    ASSERT_TRUE(stored("atas_002").contains("second-again"));
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(true);
+    QTest::keyClick(first->smXML, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(scriptedUi().questions.size(), 1);
+    EXPECT_TRUE(scriptedUi().questions[0].endsWith("). Open the current version beside yours?"));
+    EXPECT_TRUE(stored("atas_002").contains("second-again"));
+    EXPECT_FALSE(stored("atas_002").contains("from-first"));
+    EXPECT_TRUE(first->hasUnsavedChanges());
+
     // having seen the current version, the user's next save is deliberate
+    scriptedUi().reset();
     first->btSave->click();
+    EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join('|').toStdString();
     EXPECT_TRUE(stored("atas_002").contains("from-first"));
     EXPECT_FALSE(first->hasUnsavedChanges());
+}
+
+TEST_F(Guard, aSecondEditorMovingOnLeavesTheLockTheFirstStillWorksUnder)
+{
+    TfrEditor* first = open(0);
+    TfrEditor* second = open(1);
+    query(first, "sid: amadan_005");
+    edit(first, "still-mine");
+    query(second, "sid: amadan_005");
+    query(second, "sid: ab_001");
+    EXPECT_EQ(sample::lockHolder("amadan_005"), sample::demo.name);
+    first->btSave->click();
+    EXPECT_TRUE(stored("amadan_005").contains("still-mine"));
+    // the last editor to move on releases it
+    query(first, "sid: atas_002");
+    EXPECT_EQ(sample::lockHolder("amadan_005"), "");
+    dropLocks({"ab_001", "atas_002"});
 }
 
 TEST_F(Guard, deleteAsksTheServerFirstAndReportsRefusals)
@@ -265,6 +298,7 @@ TEST_F(Guard, deleteAsksTheServerFirstAndReportsRefusals)
     lockAs("zzdel_2", sample::bob.name);
     const QString text = ed->getActText();
     scriptedUi().reset();
+    scriptedUi().answers.enqueue(true);
     QTest::keyClick(ed->lbEntries, Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(scriptedUi().messages.size(), 1);
     EXPECT_TRUE(scriptedUi().messages[0].startsWith("id is locked by bob")) << scriptedUi().messages[0].toStdString();
@@ -286,6 +320,55 @@ TEST_F(Guard, deleteAsksTheServerFirstAndReportsRefusals)
     EXPECT_EQ(stored("zzdel_1"), "");
     EXPECT_EQ(stored("zzdel_3"), "");
     dropLocks({"zzdel_2"});
+}
+
+TEST_F(Guard, ctrlDelAnsweredNoKeepsRecordListAndEntry)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "pos: verb");
+    ASSERT_GE(ed->resultList->count(), 2);
+    ed->resultList->setItemIndex(1);
+    ed->selectRecord();
+    const QString id = ed->sbID->text();
+    const QStringList list = ed->resultList->items().strings();
+    scriptedUi().reset();
+    scriptedUi().answers.enqueue(false);
+    QTest::keyClick(ed->lbEntries, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(scriptedUi().questions, QStringList{"Do you really want to delete this record?\r\n   ID: " + id});
+    EXPECT_FALSE(stored(id).isEmpty());
+    EXPECT_EQ(ed->resultList->items().strings(), list);
+    EXPECT_EQ(ed->sbID->text(), id);
+    dropLocks({id});
+}
+
+TEST_F(Guard, theIdChangeQuestionWaitsUntilTheIdIsTyped)
+{
+    TfrEditor* ed = open(0);
+    query(ed, "sid: ab_001");
+    ASSERT_EQ(ed->sbID->text(), "ab_001");
+    caretAfter(ed, "xml:id=\"ab_001");
+    scriptedUi().reset();
+    // "_B2": a Shift pressed and released before and after the capital, a Backspace, moves
+    // along the line: all still typing
+    QTest::keyClicks(ed->smXML, "_");
+    QTest::keyClick(ed->smXML, Qt::Key_Shift);
+    QTest::keyClick(ed->smXML, 'B', Qt::ShiftModifier);
+    QTest::keyClick(ed->smXML, Qt::Key_Shift);
+    QTest::keyClicks(ed->smXML, "x");
+    QTest::keyClick(ed->smXML, Qt::Key_Backspace);
+    QTest::keyClicks(ed->smXML, "2");
+    QTest::keyClick(ed->smXML, Qt::Key_Left);
+    QTest::keyClick(ed->smXML, Qt::Key_Right);
+    EXPECT_TRUE(ed->getActText().contains("xml:id=\"ab_001_B2\"")) << ed->getActText().left(200).toStdString();
+    EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join('|').toStdString();
+    // the caret leaves the id's lines: now the question comes, once
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(ed->smXML, Qt::Key_Down);
+    EXPECT_EQ(scriptedUi().questions, QStringList{"ID has changed. Do you want to save?"});
+    EXPECT_EQ(stored("ab_001_B2"), "");
+    scriptedUi().choices.enqueue(ui::Answer::No);
+    ed->initEditor();
+    dropLocks({"ab_001"});
 }
 
 TEST_F(Guard, aRefusedQueryWithDebugOnIsShownAndTheEditorGoesOn)

@@ -1,8 +1,10 @@
+#include "fileutil.h"
 #include "newProfile.h"
 #include "profileRegistry.h"
 #include "scriptedUi.h"
 #include "testEnv.h"
 #include "workspace.h"
+#include "xmlDoc.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +125,12 @@ TEST(NewProfile, templateFillingPathAndTableName)
     QString text = fillProfileTemplate(templ, f, QStringLiteral("http://127.0.0.1:8984"));
     EXPECT_EQ(text, QStringLiteral("<profile><basexRest>http://127.0.0.1:8984</basexRest><ip></ip><t>fa_new</t>"
                                    "<l>Persian</l><i>fa</i><j>de</j><tableName/></profile>"));
+    // the shipped BaseX template: nothing of the form left unfilled, the main language is the tag
+    const QString basex = fillProfileTemplate(readTextFile(newProfileTemplatePath(true)), f, QStringLiteral("http://127.0.0.1:8984"));
+    for (const char* placeholder : {"{isoVal}", "{requestContentType}", "{requestTransferEncoding}", "{tableName}", "{table}", "{basexRest}"})
+        EXPECT_FALSE(basex.contains(QString::fromLatin1(placeholder))) << placeholder;
+    EXPECT_TRUE(basex.contains(QStringLiteral("<mainLangLabel>fa</mainLangLabel>")));
+    EXPECT_TRUE(XmlDoc::wellFormed(basex));
     f.basexApplication = false;
     EXPECT_TRUE(fillProfileTemplate(templ, f, QStringLiteral("http://x")).contains(QStringLiteral("<basexRest></basexRest><ip>{ip}</ip>")));
 

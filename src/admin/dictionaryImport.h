@@ -11,6 +11,7 @@
 
 class QThread;
 class XmlDoc;
+class HttpClient;
 
 // What the "New Dictionary" page hands over.
 struct NewDictionary {
@@ -46,13 +47,29 @@ struct ImportPass {
 };
 const QList<ImportPass>& importPasses();
 
+// What preparing the import file did to it (in memory; the file stays as it is).
+struct ImportPreparation {
+    int idsGiven = 0;              // entries that had no xml:id and got one
+    QString firstIdGiven;
+    int groups = 0;                // superEntry groups whose entries now point to each other
+    // One line per change, for the log.
+    QStringList notes() const;
+};
+// Takes a TEI dictionary as it is published: the records are the entry and entryFree elements
+// anywhere in the text (directly in the body, in divs of any type, in superEntry groups), not
+// those nested in another entry. A record without xml:id gets "e<position>_<headword>" (its
+// position among the file's entries, the letters, digits, "_", "-" and "." of its first orth;
+// an id the file uses already gets "_2", "_3", ...), the same ids as
+// templates/prepare_tei_import.xslt gives. The entries of a superEntry are loaded as records of
+// their own; each gets <xr type="superEntry"> with a ptr to every other entry of its group.
+ImportPreparation prepareImportDocument(XmlDoc& doc);
+
 // What the import file holds beside the records that can be loaded.
 struct ImportCheck {
     bool parsed = false;
     QList<int> counts;             // per pass
-    int withoutId = 0;             // records inside the divs that carry no xml:id
+    int withoutId = 0;             // records that carry no xml:id (examples: ids are not made for them)
     QString firstWithoutId;        // the headword of the first of them
-    int outsideDiv = 0;            // entries that are not in a div of type "entries"
     QStringList danglingRefs;      // "#id" targets naming no xml:id of the file
     QStringList refsWithoutHash;   // targets naming an id but without the "#"
     int total() const;
@@ -64,12 +81,22 @@ ImportCheck checkImportDocument(const XmlDoc& doc);
 // The profile file for a new dictionary: profiles/<name>.xml below the program folder.
 QString newProfilePath(const QString& programDir, const QString& dictName);
 
+// "D not created: N of M entries loaded; Create again with the same name to load the rest".
+QString unfinishedImportMessage(const QString& dict, int present, int total);
+
 struct ImportOutcome {
-    bool created = false;          // the databases were made and the entries sent
+    bool created = false;          // every record of the file is on the server and indexed
     QString error;                 // why nothing (more) was done; shown to the user
+    bool unfinished = false;       // stopped midway: the server marks the dictionary unfinished
+    bool resumed = false;          // an unfinished import of the same name was taken up
+    int present = 0;               // records of the file on the server (loaded now or before)
+    int total = 0;                 // records of the file to load
     QStringList problems;          // from checkImportDocument and the server's skipped records
     QList<int> loaded;             // records the server took, per pass
     int skipped = 0;               // records the server skipped (duplicate or taken ids)
+    int retries = 0;               // bulk load requests sent a second time
+    QStringList fitted;            // what the profile fitted to the stored records found
+    QString profileText;           // the dictionary's profile as stored on the server
     int failedBatches = 0;
     QString firstFailure;
     double seconds = 0;
@@ -83,9 +110,12 @@ public:
     ~DictionaryImport() override;
 
     // Starts the work on its own thread; false when an import is still running. The caller
-    // opens the log section ("Creating dictionary: ").
+    // opens the log section ("Creating dictionary: "). A bulk load request that fails is sent
+    // once more; when it fails again the import stops there, and the dictionary stays marked
+    // unfinished on the server until an import of the same name has loaded the rest.
     bool start(const NewDictionary& d);
     bool running() const;
+    // Stops a running import before its next request; it ends as an unfinished import.
     void cancel() { cancelled_ = true; }
 
 signals:
@@ -102,5 +132,9 @@ private:
     QThread* thread_ = nullptr;
     std::atomic<bool> cancelled_{false};
 };
+
+// Up to count records of the dictionary's entry databases as stored, spread evenly over them,
+// as one <sample n="all records"> element (administrator credentials on http). Raises HttpError.
+QString fetchRecordSample(HttpClient& http, const QString& host, const QString& dict, int count);
 
 Q_DECLARE_METATYPE(ImportOutcome)

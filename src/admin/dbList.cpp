@@ -3,6 +3,9 @@
 #include "xmlDoc.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <libxml/tree.h>
 
@@ -49,8 +52,39 @@ QString dbNameOfLine(const QString& line)
 {
     const QString t = line.trimmed();
     const int blank = t.indexOf(QLatin1Char(' '));
-    return blank < 0 ? t : t.mid(blank + 1).trimmed();
+    return blank < 0 ? t : t.mid(blank + 1).trimmed().section(QLatin1Char(' '), 0, 0);
 }
+
+QString unfinishedImportDocument() { return QStringLiteral("import-unfinished.xml"); }
+
+QString unfinishedImportMark() { return QStringLiteral("   [import unfinished]"); }
+
+namespace {
+
+// The dictionaries whose skeleton database holds the unfinished-import document (one query).
+QStringList unfinishedImports(HttpClient& http, const QString& host)
+{
+    const QString query = QStringLiteral("string-join(db:list()[ends-with(., '__skel')][db:exists(., '%1')]"
+                                         " ! substring(., 1, string-length(.) - 6), ' ')")
+                              .arg(unfinishedImportDocument());
+    try {
+        return http.get(hostAddress(host) + QStringLiteral("/rest/?query=") + QString::fromLatin1(QUrl::toPercentEncoding(query)))
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    } catch (const HttpError&) {
+        return {};  // the list is shown without the marks
+    }
+}
+
+// Whether a database belongs to dictionary dict: D, D__skel and the parts D_1, D_2, ...
+bool belongsTo(const QString& name, const QString& dict)
+{
+    static const QRegularExpression part(QStringLiteral("^_\\d+$"));
+    if (name == dict || name == dict + QStringLiteral("__skel"))
+        return true;
+    return name.startsWith(dict) && part.match(name.mid(dict.size())).hasMatch();
+}
+
+} // namespace
 
 bool hasAdminSuffix(const QString& name)
 {
@@ -109,6 +143,12 @@ DbListing listDatabases(HttpClient& http, const QString& host, const QString& us
         if (name.isEmpty() || (noSuffixes && hasAdminSuffix(name)))
             continue;
         out.lines << dbListLine(XmlDoc::attribute(db, QStringLiteral("size")).toLongLong(), name);
+    }
+    out.unfinished = unfinishedImports(http, host);
+    for (QString& line : out.lines) {
+        const QString name = dbNameOfLine(line);
+        if (std::any_of(out.unfinished.cbegin(), out.unfinished.cend(), [&](const QString& d) { return belongsTo(name, d); }))
+            line += unfinishedImportMark();
     }
     return out;
 }

@@ -32,15 +32,22 @@ private:
 QString formatDbSize(qint64 bytes);
 // The size right-aligned in 15 characters, a blank and the name.
 QString dbListLine(qint64 bytes, const QString& name);
-// The database name of a list line: the text after the size.
+// The database name of a list line: the word after the size.
 QString dbNameOfLine(const QString& line);
 // Names that "No Suffixes" hides: they contain "_hist", "_ind", "_skel", "_lcks" or "_prof".
 bool hasAdminSuffix(const QString& name);
 // Companion databases of a dictionary, which are never dropped on their own.
 bool isCompanionName(const QString& name);
 
+// An import that has not loaded all its records yet keeps this document in the dictionary's
+// skeleton database (D__skel); the import removes it when every record is in and indexed.
+QString unfinishedImportDocument();
+// The line mark of the databases of a dictionary whose import is unfinished.
+QString unfinishedImportMark();
+
 struct DbListing {
-    QStringList lines;   // "size name" lines
+    QStringList lines;   // "size name" lines; those of an unfinished import end in unfinishedImportMark()
+    QStringList unfinished;  // dictionaries whose import is unfinished
     bool denied = false; // the server refused the credentials
     bool failed = false; // no server, an HTTP error or an answer that is not a list
     // The text to show for an empty list (empty when there are lines).
