@@ -9,8 +9,10 @@
 #include "namedwidget.h"
 #include "resultListBox.h"
 #include "strutil.h"
+#include "textRecovery.h"
 #include "text/textWorkbench.h"
 #include "uiseam.h"
+#include "windowRecovery.h"
 #include "winutil.h"
 #include "xmlTextEdit.h"
 #include "xmlnav.h"
@@ -86,8 +88,10 @@ TfrText::TfrText(QWidget* parent) : QWidget(parent, Qt::Window)
                                                       smSizesText, edLeftLabel, edRightLabel, edParBibl})
         getRegKey(w);
     loadFormDim(this, 120, 120, 500, 690);
+    recovery_ = keepTextEditorTexts(this);
     if (frText == this)
         toolWindowOpeners().insert(QStringLiteral("goToTextEditor"), [this] {
+        recovery_->offerOnce();
         show();
         raise();
         activateWindow();
@@ -354,15 +358,19 @@ bool saveText(const QString& fn, const QString& xml, const QString& plain)
 void TfrText::saveMainText()
 {
     if (sc_(smText->toPlainText())
-        && saveText(cbFN->currentText().trimmed(), primaryXmlText(smText->toPlainText(), smText1->toPlainText()), smText->toPlainText()))
+        && saveText(cbFN->currentText().trimmed(), primaryXmlText(smText->toPlainText(), smText1->toPlainText()), smText->toPlainText())) {
         bText1Changed = false;
+        recovery_->sync();
+    }
 }
 
 void TfrText::saveSecText()
 {
     if (sc_(smSecondary->toPlainText())
-        && saveText(edSecondaryFN->text().trimmed(), secondaryXmlText(smSecondary->toPlainText()), smSecondary->toPlainText()))
+        && saveText(edSecondaryFN->text().trimmed(), secondaryXmlText(smSecondary->toPlainText()), smSecondary->toPlainText())) {
         bText2Changed = false;
+        recovery_->sync();
+    }
 }
 
 bool TfrText::mayClose()

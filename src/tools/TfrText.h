@@ -83,4 +83,5 @@ private:
     void lineToSpecEdit();
     void fileFieldDoubleClick(QWidget* field, bool primary);
     bool activated_ = false;
+    class WindowRecovery* recovery_ = nullptr;  // unsaved texts kept for a crash
 };
