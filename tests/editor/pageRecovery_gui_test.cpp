@@ -57,7 +57,7 @@ TEST(PageRecovery, typedPagesComeBackWithTheirProfileAndSavedOrDroppedPagesLeave
     {
         auto other = openEditor(makeTempDir() + QStringLiteral("/other.xml"));
         other->offerRecoveredTexts();
-        EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join("|");
+        EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join("|").toStdString();
     }
 
     // The same profile again: every page is offered; the first answered No stays as loaded.
@@ -86,7 +86,7 @@ TEST(PageRecovery, typedPagesComeBackWithTheirProfileAndSavedOrDroppedPagesLeave
     }
     EXPECT_EQ(restored, int(std::size(kPageEditors)) - 1);
     // The old files are gone; the restored pages are kept by this run at once.
-    EXPECT_TRUE(recoveryFiles::ofEndedRuns().isEmpty()) << recoveryFiles::ofEndedRuns().join(' ');
+    EXPECT_TRUE(recoveryFiles::ofEndedRuns().isEmpty()) << recoveryFiles::ofEndedRuns().join(' ').toStdString();
     EXPECT_EQ(recoveryFiles::ofThisRun().size(), restored);
 
     // Saved (the page's modification cleared) or replaced by a load: no file stays.
@@ -99,7 +99,7 @@ TEST(PageRecovery, typedPagesComeBackWithTheirProfileAndSavedOrDroppedPagesLeave
             edit->setPlainText(QStringLiteral("loaded again"));
         save = !save;
     }
-    EXPECT_TRUE(recoveryFiles::waitFor(0)) << recoveryFiles::ofThisRun().join(' ');
+    EXPECT_TRUE(recoveryFiles::waitFor(0)) << recoveryFiles::ofThisRun().join(' ').toStdString();
     scriptedUi().reset();
     auto again = openEditor(profile);
     again->offerRecoveredTexts();
