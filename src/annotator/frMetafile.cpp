@@ -4,6 +4,7 @@
 #include "frImage.h"
 #include "scanAssign.h"
 #include "uiseam.h"
+#include "windowRecovery.h"
 #include "winutil.h"
 #include "xmltext.h"
 
@@ -120,6 +121,17 @@ TfrMetafile::TfrMetafile(QWidget* parent)
     lay->addLayout(nav);
     lay->addWidget(smMeta, 1);
 
+    // The document's unsaved text is kept for a crash with the file it belongs to.
+    recovery_ = new WindowRecovery(this, QStringLiteral("metafile"), [] { return QMap<QString, QString>(); });
+    recovery_->keep({QStringLiteral("document"), QStringLiteral("the document"), [this] { return smMeta->text() != savedText_; },
+                     [this] { return smMeta->text(); },
+                     [this](const QString& text, const QString& file) {
+                         if (!file.isEmpty())
+                             edFilename->setText(file);
+                         smMeta->setText(text);
+                     },
+                     [this] { return edFilename->text().trimmed(); }});
+    connect(smMeta, &QsciScintilla::textChanged, recovery_, [this] { recovery_->changed(); });
     connect(btSaveDoc, &QPushButton::clicked, this, [this] { saveDoc(); });
     connect(btAssign, &QPushButton::clicked, this, [this] { assignFromActPos(); });
     connect(btNextChar, &QPushButton::clicked, this, [this] { nextValueChar(); });
@@ -161,6 +173,7 @@ void TfrMetafile::setDocument(const QString& text, const QString& fn)
     smMeta->setText(text);
     savedText_ = smMeta->text();
     edFilename->setText(fn);
+    recovery_->sync();
 }
 
 bool TfrMetafile::mayDiscardText()
@@ -186,11 +199,13 @@ int TfrMetafile::followRenames(const QHash<QString, QString>& renamed)
 bool TfrMetafile::loadStartDocument()
 {
     const QString fn = startDocumentName(edFilename->text());
-    if (fn.isEmpty() || !QFileInfo(fn).isFile())
-        return false;
+    const bool found = !fn.isEmpty() && QFileInfo(fn).isFile();
     // The name shown is the file that was opened, so that "Save doc" writes it back there.
-    setDocument(lxd(fn), fn);
-    return true;
+    if (found)
+        setDocument(lxd(fn), fn);
+    // Text a run that ended did not save comes back over what was opened.
+    recovery_->offerOnce();
+    return found;
 }
 
 bool TfrMetafile::saveDoc()
@@ -199,6 +214,7 @@ bool TfrMetafile::saveDoc()
     if (!sxd(smMeta->text(), fn))
         return false;
     savedText_ = smMeta->text();
+    recovery_->sync();
     emb_(QStringLiteral("Saved to ") + fn);
     return true;
 }

@@ -71,6 +71,7 @@ protected:
 private:
     QPointer<TfrImage> viewer_;
     QString savedText_; // the text as last loaded, saved or made
+    class WindowRecovery* recovery_ = nullptr; // the unsaved text, kept for a crash
 };
 
 extern TfrMetafile* frMetafile;

@@ -939,8 +939,8 @@ void TfrControl::loadXMLProfile_(const QString& profileFN, int edNum)
         break;
     }
     default:
-        // Text an ended program could not save comes back with its dictionary.
-        if (ed && ed->isBasexConnection())
+        // Text an ended program could not save comes back with its profile and dictionary.
+        if (ed)
             ed->offerRecoveredTexts();
         break;
     }

@@ -9,7 +9,9 @@
 #include "entryStamp.h"
 #include "formEditor.h"
 #include "formPage.h"
+#include "pageRecovery.h"
 #include "recovery.h"
+#include "windowRecovery.h"
 #include "fileutil.h"
 #include "headerTools.h"
 #include "keyTranslation.h"
@@ -207,6 +209,7 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
         return RecoveredText{{}, FRestInterface, profile.tableName, sbID->text().trimmed(), sbType->text().trimmed(),
                              session.version(), {}, getActText()};
     });
+    pageRecovery_ = keepProfilePages(this, [this] { return profilePath(); });
     setEditorToLocked();
     edQuery->setFocus();  // a new editor starts where the first query is typed
     resize(1100, 720);
@@ -721,6 +724,9 @@ bool TfrEditor::mayReplaceEntry()
 
 void TfrEditor::offerRecoveredTexts()
 {
+    pageRecovery_->offer();
+    if (!isBasexConnection())
+        return;
     const auto t = pickRecovered(FRestInterface, profile.tableName);
     if (!t)
         return;

@@ -52,8 +52,9 @@ public:
     // Before the entry text is replaced or the window closed: saves (automatic saving) or asks;
     // false leaves everything as it is (see entryGuard.h).
     bool mayReplaceEntry();
-    // Offers, one by one, the unsaved texts of this dictionary that an ended program left behind;
-    // the first one accepted comes into the editor marked unsaved, its record locked when free.
+    // Offers, one by one, the unsaved texts that an ended program left behind: the pages of this
+    // profile, then the entries of this dictionary (the first one accepted comes into the editor
+    // marked unsaved, its record locked when free).
     void offerRecoveredTexts();
     // Releases the lock of the record loaded last.
     void unLockLastRecord();
@@ -287,6 +288,7 @@ private:
     StrListModel* versionsModel_ = nullptr;
     bool readOnly_ = false;
     QString historicalDt_;
+    class WindowRecovery* pageRecovery_ = nullptr;   // the profile pages' unsaved text
     class RecoveryKeeper* recovery_ = nullptr;   // the version shown read-only as "Historical", empty otherwise
     bool settingText_ = false;
     bool queryControlAlt_ = false;

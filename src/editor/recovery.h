@@ -1,14 +1,12 @@
 #pragma once
-// Unsaved entry text kept on disk, so that a crash or a killed program loses nothing. Each
-// editor keeps one file in the program's temporary folder ("<temp dir>/dicttemp/recovery", for
-// the user's eyes only), written atomically within a second of a change and removed as soon as
-// the text is saved or dropped. Files left behind by a program that ended are offered again when
-// their dictionary is next opened.
+// The entry editor's unsaved text, kept with the program's recovery store (recoveryStore.h): one
+// file per editor, offered again when its dictionary is next opened.
+#include "recoveryStore.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -23,25 +21,15 @@ struct RecoveredText {
     QString text;      // the unsaved entry text
 };
 
-// The folder of the recovery files; created on demand, readable by the user only.
-QString recoveryFolder();
+// The folder of the recovery files (empty when it is not the user's own).
+inline QString recoveryFolder() { return recovery::folder(); }
 
 // Keeps one editor's file in step with its text. snapshot gives the unsaved text, or nothing
 // when there is none (then the file goes).
-class RecoveryKeeper : public QObject {
+class RecoveryKeeper : public TextKeeper {
 public:
     using Snapshot = std::function<std::optional<RecoveredText>()>;
     RecoveryKeeper(QObject* parent, Snapshot snapshot);
-    // The text changed: it is written within a second.
-    void changed();
-    // Writes or removes the file now.
-    void sync();
-    QString path() const { return path_; }
-
-private:
-    Snapshot snapshot_;
-    QString path_;
-    QTimer timer_;
 };
 
 // The files that programs no longer running left behind for the dictionary at rest, oldest first.

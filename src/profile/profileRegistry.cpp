@@ -3,6 +3,7 @@
 #include "apputil.h"
 #include "xmlEdit.h"
 #include "xmlentities.h"
+#include "xmltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
-#include <libxslt/transform.h>
-#include <libxslt/xslt.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
-#include <libxslt/security.h>
 
 namespace {
 
@@ -43,47 +39,6 @@ QString nodeText(xmlNodePtr n)
     QString s = QString::fromUtf8(reinterpret_cast<const char*>(c));
     xmlFree(c);
     return s;
-}
-
-// Applies the style file to the document text; empty when either does not parse.
-QString transformText(const QString& xml, const QString& stylePath)
-{
-    const QByteArray in = xml.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(in.constData(), int(in.size()), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc)
-        return QString();
-    const QByteArray styleFile = QFile::encodeName(stylePath);
-    xmlDocPtr styleDoc = xmlReadFile(styleFile.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xsltStylesheetPtr style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
-    if (!style) {
-        if (styleDoc)
-            xmlFreeDoc(styleDoc);
-        xmlFreeDoc(doc);
-        return QString();
-    }
-    // The view's style only reads: it may not write files or reach the network.
-    xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltTransformContextPtr tctx = xsltNewTransformContext(style, doc);
-    xsltSetCtxtSecurityPrefs(prefs, tctx);
-    xmlDocPtr result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, tctx);
-    QString out;
-    if (result) {
-        xmlChar* buf = nullptr;
-        int size = 0;
-        xsltSaveResultToString(&buf, &size, result, style);
-        out = QString::fromUtf8(reinterpret_cast<const char*>(buf), size);
-        xmlFree(buf);
-        xmlFreeDoc(result);
-    }
-    xsltFreeTransformContext(tctx);
-    xsltFreeSecurityPrefs(prefs);
-    xsltFreeStylesheet(style);
-    xmlFreeDoc(doc);
-    return out;
 }
 
 } // namespace
@@ -182,7 +137,7 @@ QString registryHtml(const QString& registryText, const QString& stylePath, QStr
             *error = QStringLiteral("Could not find style: ") + stylePath;
         return QString();
     }
-    QString html = transformText(markInexistantProfiles(registryText), stylePath);
+    QString html = transformToText(markInexistantProfiles(registryText), stylePath);
     html.replace(QStringLiteral("???"), QStringLiteral("<span style=\"color:red\">???</span>"));
     return ws2crs(html);
 }

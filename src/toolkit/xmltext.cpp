@@ -1,6 +1,7 @@
 #include "xmltext.h"
 
 #include "apputil.h"
+#include "stylePolicy.h"
 #include "xmldom_p.h"
 
 #include <QDir>
@@ -26,8 +27,6 @@ namespace {
 
 // Entry text: never fetch anything while parsing, keep every blank, no 65535 line limit.
 constexpr int kTextOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-// Styles resolve external references (entities and DTD defaults), as a style processor needs.
-constexpr int kStyleOptions = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
 
 QString g_transformErrors;
 
@@ -589,6 +588,44 @@ XmlNode replaceNode_xmlPref_tei(const XmlNode& node, const QString& s)
 
 QString transform(const QString& xml, const QString& style) { return transform(xml, style, QString()); }
 
+namespace {
+
+// Compiles the style and applies it to src under the program's style policy; done gets the
+// result document and the style (for its output settings). False when the style does not
+// compile or gives no result.
+template <typename Done>
+bool applyStyle(xmlDocPtr src, const QString& style, const QString& styleBase, Done done)
+{
+    const StylePolicy policy;
+    const QByteArray base = styleBase.isEmpty() ? QByteArray() : QFile::encodeName(styleBase);
+    const DocPtr styleData = parseText(style, StylePolicy::kParseOptions, base);
+    if (styleData->err.failed)
+        return false;
+    xmlDocPtr styleDoc = styleData->doc;
+    styleData->doc = nullptr; // the stylesheet takes it over
+    xsltStylesheetPtr sheet = xsltParseStylesheetDoc(styleDoc);
+    if (!sheet) {
+        xmlFreeDoc(styleDoc);
+        return false;
+    }
+    bool produced = false;
+    if (xsltTransformContextPtr ctx = xsltNewTransformContext(sheet, src)) {
+        xsltSetCtxtSecurityPrefs(policy.prefs(), ctx);
+        xsltSetCtxtParseOptions(ctx, StylePolicy::kParseOptions);
+        xsltSetTransformErrorFunc(ctx, nullptr, collectXsltError);
+        if (xmlDocPtr res = xsltApplyStylesheetUser(sheet, src, nullptr, nullptr, nullptr, ctx)) {
+            produced = true;
+            done(res, sheet);
+            xmlFreeDoc(res);
+        }
+        xsltFreeTransformContext(ctx);
+    }
+    xsltFreeStylesheet(sheet);
+    return produced;
+}
+
+} // namespace
+
 QString transform(const QString& xml, const QString& style, const QString& styleBase)
 {
     ensureInit();
@@ -600,42 +637,9 @@ QString transform(const QString& xml, const QString& style, const QString& style
                            + QString::number(e.linePos) + QLatin1String(" filePos: ") + QString::number(e.filePos));
         return QString();
     }
-    const QByteArray base = styleBase.isEmpty() ? QByteArray() : QFile::encodeName(styleBase);
-    const DocPtr styleData = parseText(style, kStyleOptions, base);
-    if (styleData->err.failed)
-        return QString();
-    xmlDocPtr styleDoc = styleData->doc;
-    styleData->doc = nullptr; // the stylesheet takes it over
-    xsltStylesheetPtr sheet = xsltParseStylesheetDoc(styleDoc);
-    if (!sheet) {
-        xmlFreeDoc(styleDoc);
-        return QString();
-    }
-
-    xsltTransformContextPtr ctx = xsltNewTransformContext(sheet, src->doc);
-    xsltSecurityPrefsPtr sec = xsltNewSecurityPrefs();
-    bool produced = false;
     QString out;
-    if (ctx && sec) {
-        // A style may read documents but never write files or create folders on this machine.
-        xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-        xsltSetSecurityPrefs(sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-        xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-        xsltSetCtxtSecurityPrefs(sec, ctx);
-        xsltSetTransformErrorFunc(ctx, nullptr, collectXsltError);
-        xmlDocPtr res = xsltApplyStylesheetUser(sheet, src->doc, nullptr, nullptr, nullptr, ctx);
-        if (res) {
-            produced = true;
-            out = xmlSerialize(reinterpret_cast<xmlNodePtr>(res));
-            xmlFreeDoc(res);
-        }
-    }
-    if (ctx)
-        xsltFreeTransformContext(ctx);
-    if (sec)
-        xsltFreeSecurityPrefs(sec);
-    xsltFreeStylesheet(sheet);
-    if (!produced)
+    if (!applyStyle(src->doc, style, styleBase,
+                    [&](xmlDocPtr res, xsltStylesheetPtr) { out = xmlSerialize(reinterpret_cast<xmlNodePtr>(res)); }))
         return QString();
 
     // The result goes into a document of its own: output that is not XML gives the reason.
@@ -643,6 +647,26 @@ QString transform(const QString& xml, const QString& style, const QString& style
     if (result->err.failed)
         return result->err.reason;
     return XmlDomAccess::wrap(result).xml();
+}
+
+QString transformToText(const QString& xml, const QString& stylePath)
+{
+    ensureInit();
+    g_transformErrors.clear();
+    const DocPtr src = parseText(xml);
+    QFile f(stylePath);
+    if (src->err.failed || !f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString style = QString::fromUtf8(f.readAll());
+    QString out;
+    applyStyle(src->doc, style, QFileInfo(stylePath).absoluteFilePath(), [&](xmlDocPtr res, xsltStylesheetPtr sheet) {
+        xmlChar* buf = nullptr;
+        int size = 0;
+        if (xsltSaveResultToString(&buf, &size, res, sheet) == 0 && buf)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(buf), size);
+        xmlFree(buf);
+    });
+    return out;
 }
 
 bool transf(const QString& fnIn, const QString& styleFn, const QString& fnOut)

@@ -104,11 +104,15 @@ XmlNode replaceNode_xmlPref_tei(const XmlNode& node, const QString& s);
 // Applies the XSLT style to xml. The output must be well-formed XML: its serialisation is the
 // result; for other output the parser's reason is returned. When xml does not parse, the
 // message reason " " line ":" column " filePos: " position is shown and the result is empty; a
-// style that does not parse gives empty text. Styles may read files but never write any.
+// style that does not parse gives empty text. Styles run under the program's style policy
+// (stylePolicy.h): they read files of the program folder only and never write any.
 QString transform(const QString& xml, const QString& style);
 // As transform; styleBase is the location relative to which the style's includes, imports
 // and document() calls are resolved.
 QString transform(const QString& xml, const QString& style, const QString& styleBase);
+// Applies the style file to xml and gives its output as the style's xsl:output says (HTML or
+// text too); empty when either does not parse or the style gives nothing.
+QString transformToText(const QString& xml, const QString& stylePath);
 // Loads both files; when both parse, transforms; a non-blank result that parses is written to
 // fnOut. True when fnOut was written.
 bool transf(const QString& fnIn, const QString& styleFn, const QString& fnOut);

@@ -11,8 +11,10 @@
 #include "strutil.h"
 #include "text/textSaving.h"
 #include "text/textWorkbench.h"
+#include "textRecovery.h"
 #include "uiseam.h"
 #include "unsavedWork.h"
+#include "windowRecovery.h"
 #include "winutil.h"
 #include "xmlTextEdit.h"
 #include "xmlnav.h"
@@ -89,8 +91,10 @@ TfrText::TfrText(QWidget* parent) : QWidget(parent, Qt::Window)
                                                       smSizesText, edLeftLabel, edRightLabel, edParBibl})
         getRegKey(w);
     loadFormDim(this, 120, 120, 500, 690);
+    recovery_ = keepTextEditorTexts(this);
     if (frText == this)
         toolWindowOpeners().insert(QStringLiteral("goToTextEditor"), [this] {
+        recovery_->offerOnce();
         show();
         raise();
         activateWindow();
@@ -355,6 +359,7 @@ void TfrText::markSaved(bool primary)
     for (QPlainTextEdit* e : primary ? QList<QPlainTextEdit*>{smText, smText1} : QList<QPlainTextEdit*>{smSecondary})
         e->document()->setModified(false);
     (primary ? bText1Changed : bText2Changed) = false;
+    recovery_->sync();
 }
 
 bool TfrText::saveMainText()

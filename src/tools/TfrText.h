@@ -88,4 +88,5 @@ private:
     // The primary (or secondary) text is as on disk.
     void markSaved(bool primary);
     bool activated_ = false;
+    class WindowRecovery* recovery_ = nullptr;  // unsaved texts kept for a crash
 };

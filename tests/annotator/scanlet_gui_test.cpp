@@ -4,6 +4,7 @@
 #include "frMetafile.h"
 #include "scanDocument.h"
 #include "scanImages.h"
+#include "recoveryFiles.h"
 #include "scriptedUi.h"
 #include "testEnv.h"
 #include "winutil.h"
@@ -554,4 +555,38 @@ TEST(ScanletProgram, EndedBySignalItClosesAsTheWindowDoes)
     QFile settings(config + QStringLiteral("/scanlet/scanlet.conf"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << QDir(config).entryList().join(' ').toStdString();
     EXPECT_TRUE(settings.readAll().contains(QFileInfo(dir).fileName().toUtf8()));
+}
+
+TEST_F(ScanletWindows, UnsavedDocumentTextComesBackAtTheNextStartAndASavedOneLeavesNothing)
+{
+    recoveryFiles::clear();
+    const QString dir = makeTempDir();
+    const QString doc = dir + QStringLiteral("/XYZ.xml");
+    writeFile(doc, "<TEI><pb facs=\"a.jpg\"/></TEI>\n");
+    {
+        Scanlet s;
+        s.meta->edFilename->setText(doc);
+        s.meta->loadStartDocument();
+        s.meta->smMeta->append(QStringLiteral("<!-- typed -->"));
+        ASSERT_TRUE(recoveryFiles::waitFor(1));
+        recoveryFiles::endRun();  // scanlet ends here without saving
+    }
+    Scanlet s;
+    s.meta->edFilename->setText(doc);
+    scriptedUi().answers.enqueue(true);
+    s.main->firstActivation();
+    ASSERT_EQ(scriptedUi().questions.size(), 1);
+    EXPECT_TRUE(scriptedUi().questions[0].startsWith(QStringLiteral("Unsaved text of the document (") + doc + QStringLiteral(") from ")))
+        << scriptedUi().questions[0].toStdString();
+    EXPECT_TRUE(s.meta->text().contains(QStringLiteral("<!-- typed -->")));
+    EXPECT_EQ(s.meta->edFilename->text(), doc);
+    scriptedUi().answers.enqueue(false);
+    EXPECT_FALSE(s.meta->mayDiscardText());  // it is unsaved: closing asks (answered No here)
+    EXPECT_TRUE(recoveryFiles::ofEndedRuns().isEmpty());
+
+    ASSERT_TRUE(s.meta->saveDoc());
+    EXPECT_TRUE(recoveryFiles::ofThisRun().isEmpty());
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<!-- typed -->"));
 }

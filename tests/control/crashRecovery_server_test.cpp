@@ -19,6 +19,7 @@ namespace {
 const char* kScript = R"SH(
 set -u
 VARNEL=$1 PW=$2 ID=$3 SHOTS=$4
+RECOVERY="$XDG_DATA_HOME/varnel/recovery"
 PID=
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null' EXIT
 say() { echo "$(date +%T) $*"; }  # the steps, shown when the test fails
@@ -58,7 +59,7 @@ xdotool windowfocus --sync "$E"; sleep 0.3   # the entry viewer may have come up
 xdotool key ctrl+End; sleep 0.2; xdotool key Up; sleep 0.2; xdotool key Home; sleep 0.2; xdotool type --delay 40 "crash-kept"
 # killed only once the text is kept aside (a loaded machine may take a while)
 kept() {  # the recovery file holds its text in base64
-  for f in "$TMPDIR"/dicttemp/recovery/*.xml; do
+  for f in "$RECOVERY"/*.xml; do
     [ -f "$f" ] && tr -d '\n' < "$f" | sed 's/^.*<recovery[^>]*>//; s/<\/recovery>.*$//' | base64 -d 2>/dev/null \
       | grep -q crash-kept && return 0
   done
@@ -66,7 +67,7 @@ kept() {  # the recovery file holds its text in base64
 }
 for i in $(seq 60); do kept && break; sleep 0.5; done
 [ -n "$SHOTS" ] && import -window root "$SHOTS/before_kill.png"
-kept || { ls -l "$TMPDIR"/dicttemp/recovery; exit 15; }
+kept || { ls -l "$RECOVERY"; exit 15; }
 say kill; kill -9 $PID; wait $PID 2>/dev/null
 say second start; login
 Q=$(win '^Confirm$') || exit 13
@@ -82,7 +83,7 @@ say save
 # saved: the text kept aside goes (the key is pressed again if the display dropped it)
 for try in 1 2; do
   xdotool key ctrl+s
-  for i in $(seq 20); do [ -z "$(ls -A "$TMPDIR"/dicttemp/recovery)" ] && break 2; sleep 0.5; done
+  for i in $(seq 20); do [ -z "$(ls "$RECOVERY" | grep '\.xml$')" ] && break 2; sleep 0.5; done
 done
 [ -n "$SHOTS" ] && import -window root "$SHOTS/recovery_saved.png"
 exit 0
@@ -125,6 +126,7 @@ TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VARNEL_HOME"), testProgramDir());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -140,6 +142,6 @@ TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
     EXPECT_EQ(p.exitCode(), 0) << out;
 
     EXPECT_TRUE(sample::stored(id).contains(QStringLiteral("crash-kept"))) << out;
-    EXPECT_TRUE(QDir(home + QStringLiteral("/tmp/dicttemp/recovery")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(home + QStringLiteral("/data/varnel/recovery")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty());
     sample::dropLocks({id});
 }

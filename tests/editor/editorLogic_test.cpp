@@ -237,10 +237,16 @@ TEST(ListOrder, SortedAndBackToTheOrderTheItemsCameIn)
 #include "entryGuard.h"
 #include "recovery.h"
 #include "scriptedUi.h"
+#include "testEnv.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
+#include <functional>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(EntryGuard, SavesAsksOrLeavesAsTheUserAndTheServerDecide)
 {
@@ -313,4 +319,93 @@ TEST(Recovery, UnsavedTextIsKeptOnDiskAndOfferedOnlyWhenItsProgramEnded)
     current.reset();
     keeper.sync();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A recovery file planted as a run that ended would have left it: the same text under name.
+static QString plant(const QString& from, const QString& name)
+{
+    const QString to = recoveryFolder() + QLatin1Char('/') + name;
+    QFile::remove(to);
+    EXPECT_TRUE(QFile::copy(from, to));
+    return to;
+}
+
+TEST(Recovery, FilesBelongToARunAndToTheUserAlone)
+{
+    const QString rest = QStringLiteral("http://127.0.0.1:2"), dict = QStringLiteral("runs");
+    const QString folder = recoveryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    // the user's own data folder, for the user only
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/'))) << folder.toStdString();
+    EXPECT_EQ(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    std::optional<RecoveredText> current =
+        RecoveredText{{}, rest, dict, QStringLiteral("r2"), QStringLiteral("entry"), {}, {}, QStringLiteral("<entry>kept</entry>")};
+    QObject owner;
+    RecoveryKeeper keeper(&owner, [&] { return current; });
+    keeper.sync();
+    const QString written = folder + QLatin1Char('/') + keeper.path();
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_TRUE(leftBehind(rest, dict).isEmpty());  // this run's own file
+
+    // A restarted program may get the PID of the run that wrote a file: the text is still offered.
+    const QString samePid = plant(written, QStringLiteral("%1-1.xml").arg(QCoreApplication::applicationPid()));
+    ASSERT_EQ(leftBehind(rest, dict).size(), 1);
+    EXPECT_EQ(leftBehind(rest, dict)[0].text, QStringLiteral("<entry>kept</entry>"));
+    // This run removes only what it wrote: its own file goes, the other stays.
+    current.reset();
+    keeper.sync();
+    EXPECT_FALSE(QFile::exists(written));
+    EXPECT_TRUE(QFile::exists(samePid));
+    QFile::remove(samePid);
+
+    // A file whose writer still runs (it holds its run's lock) is not offered until the run ends.
+    const QString live = plant(fixturePath(QStringLiteral("recovery_entry.xml")), QStringLiteral("0badcafe-3.xml"));
+    {
+        QFile lock(folder + QStringLiteral("/0badcafe.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        EXPECT_TRUE(leftBehind(rest, dict).isEmpty());
+    }
+    ASSERT_EQ(leftBehind(rest, dict).size(), 1);
+    forget(leftBehind(rest, dict)[0]);
+    EXPECT_FALSE(QFile::exists(live));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/0badcafe.lock")));  // the ended run's lock goes with its last file
+
+    // A file another user put there is neither offered nor removed.
+    const QString foreign = plant(fixturePath(QStringLiteral("recovery_entry.xml")), QStringLiteral("0000beef-1.xml"));
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 4242, 4242), 0) << "the tests run as root";
+    EXPECT_TRUE(leftBehind(rest, dict).isEmpty());
+    EXPECT_TRUE(QFile::exists(foreign));
+    QFile::remove(foreign);
+}
+
+TEST(Recovery, AFolderThatIsNotTheUsersOwnIsRefusedWithAMessage)
+{
+    const QString folder = recoveryFolder();
+    const QByteArray name = QFile::encodeName(folder);
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* says;
+    } rows[] = {
+        {"open to others", [&] { ::chmod(name.constData(), 0777); }, "other users may use the folder"},
+        {"readable by the group", [&] { ::chmod(name.constData(), 0750); }, "other users may use the folder"},
+        {"another owner", [&] { (void)::chown(name.constData(), 4242, 4242); }, "belongs to another user"},
+    };
+    std::optional<RecoveredText> current = RecoveredText{{}, QStringLiteral("r"), QStringLiteral("d"), QStringLiteral("x"), {}, {}, {}, QStringLiteral("t")};
+    for (const auto& r : rows) {
+        r.spoil();
+        QString why;
+        EXPECT_TRUE(recovery::folder(&why).isEmpty()) << r.what;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(r.says)) && why.contains(folder)) << r.what << ": " << why.toStdString();
+        QObject owner;
+        RecoveryKeeper keeper(&owner, [&] { return current; });
+        keeper.sync();
+        EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + keeper.path())) << r.what;
+        (void)::chown(name.constData(), ::geteuid(), ::getegid());
+        ::chmod(name.constData(), 0700);
+    }
+    EXPECT_EQ(recoveryFolder(), folder);
 }

@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -272,6 +278,121 @@ TEST_F(XmlText, StylesCannotWriteFiles)
         "</xsl:template></xsl:stylesheet>").arg(target);
     transform(QStringLiteral("<a/>"), style);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A loopback listener that counts the connections made to it; each is closed at once, so a
+// client that reaches it fails quickly instead of waiting for an answer.
+class Listener {
+public:
+    Listener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20) > 0) {
+                    const int c = ::accept(fd_, nullptr, nullptr);
+                    if (c >= 0) {
+                        ++connections_;
+                        ::close(c);
+                    }
+                }
+            }
+        });
+    }
+    ~Listener()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    // Connections so far, including one still waiting in the backlog.
+    int connections()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        return connections_ + (::poll(&p, 1, 0) > 0 ? 1 : 0);
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST_F(XmlText, StylesReadOnlyFilesOfTheProgramFolder)
+{
+    // What a shared profile's style might try: a file of the user outside the program folder,
+    // the network, and a link from inside the program folder to outside.
+    const QString outside = makeTempDir();
+    writeBytes(outside + "/secret.txt", "SECRET-TEXT");
+    writeBytes(outside + "/secret.xml", "<s>SECRET-DOC</s>");
+    writeBytes(outside + "/inc.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                     "<xsl:template match=\"a\">SECRET-INCLUDE</xsl:template></xsl:stylesheet>");
+    const QString inside = testProgramDir() + "/styles";
+    QDir().mkpath(inside);
+    QFile::remove(inside + "/link-out.xml");
+    ASSERT_TRUE(QFile::link(outside + "/secret.xml", inside + "/link-out.xml"));
+    writeBytes(inside + "/inside-data.xml", "<s>INSIDE-DOC</s>");
+    writeBytes(inside + "/inside-inc.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                           "<xsl:template name=\"inc\">INSIDE-INCLUDE</xsl:template></xsl:stylesheet>");
+    Listener net;
+    const QString http = QStringLiteral("http://127.0.0.1:%1/").arg(net.port());
+
+    const auto style = [](const QString& doctype, const QString& top, const QString& body) {
+        return doctype + "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" + top
+            + "<xsl:template match=\"/\"><r>" + body + "</r></xsl:template></xsl:stylesheet>";
+    };
+    const QString entityDecl = "<!DOCTYPE xsl:stylesheet [<!ENTITY s SYSTEM \"%1\">]>";
+    struct Row {
+        const char* what;
+        QString style;
+        const char* mustShow;  // text the result has to contain (empty: none)
+    } rows[] = {
+        {"entity from a file outside", style(entityDecl.arg("file://" + outside + "/secret.txt"), "", "&s;"), ""},
+        {"entity from a path outside", style(entityDecl.arg(outside + "/secret.txt"), "", "&s;"), ""},
+        {"entity from the network", style(entityDecl.arg(http + "entity"), "", "&s;"), ""},
+        {"DTD from the network", style("<!DOCTYPE xsl:stylesheet SYSTEM \"" + http + "dtd\">", "", "x"), ""},
+        {"document() from the network", style("", "", "<xsl:copy-of select=\"document('" + http + "doc')\"/>"), ""},
+        {"document() of a file outside", style("", "", "<xsl:copy-of select=\"document('file://" + outside + "/secret.xml')\"/>"), ""},
+        {"document() of a path outside", style("", "", "<xsl:copy-of select=\"document('" + outside + "/secret.xml')\"/>"), ""},
+        {"document() through a link out of the program folder",
+         style("", "", "<xsl:copy-of select=\"document('" + inside + "/link-out.xml')\"/>"), ""},
+        {"include of a style outside", style("", "<xsl:include href=\"" + outside + "/inc.xsl\"/>", "<xsl:apply-templates/>"), ""},
+        {"import of a style from the network", style("", "<xsl:import href=\"" + http + "imp.xsl\"/>", "x"), ""},
+        // what styles of the program folder rely on still works
+        {"document() inside the program folder", style("", "", "<xsl:copy-of select=\"document('" + inside + "/inside-data.xml')\"/>"),
+         "INSIDE-DOC"},
+        {"include inside the program folder", style("", "<xsl:include href=\"" + inside + "/inside-inc.xsl\"/>",
+                                                   "<xsl:call-template name=\"inc\"/>"), "INSIDE-INCLUDE"},
+        {"internal entity", style("<!DOCTYPE xsl:stylesheet [<!ENTITY nb \"&#160;x\">]>", "", "&nb;"), "\u00a0x"},
+    };
+    for (const Row& r : rows) {
+        scriptedUi().reset();
+        const QString out = transform(QStringLiteral("<a/>"), r.style);
+        for (const char* secret : {"SECRET-TEXT", "SECRET-DOC", "SECRET-INCLUDE"})
+            EXPECT_FALSE(out.contains(secret)) << r.what << ": " << out.toStdString();
+        if (*r.mustShow)
+            EXPECT_TRUE(out.contains(QString::fromUtf8(r.mustShow))) << r.what << ": " << out.toStdString();
+        EXPECT_EQ(net.connections(), 0) << r.what;
+    }
+    // The same policy holds for styles applied from a file, as the profile list is.
+    writeBytes(outside + "/in.xsl", style("", "", "<xsl:copy-of select=\"document('" + inside + "/inside-data.xml')\"/>").toUtf8());
+    EXPECT_TRUE(transformToText(QStringLiteral("<a/>"), outside + "/in.xsl").contains("INSIDE-DOC"));
+    writeBytes(outside + "/out.xsl", style("", "", "<xsl:copy-of select=\"document('" + outside + "/secret.xml')\"/>"
+                                                   "<xsl:copy-of select=\"document('" + http + "doc')\"/>").toUtf8());
+    EXPECT_FALSE(transformToText(QStringLiteral("<a/>"), outside + "/out.xsl").contains("SECRET-DOC"));
+    EXPECT_EQ(net.connections(), 0);
 }
 
 TEST_F(XmlText, TransfWritesOnlyXmlResults)

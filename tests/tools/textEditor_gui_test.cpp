@@ -4,6 +4,7 @@
 #include "editorCommands.h"
 #include "editorHost.h"
 #include "qstringPrinter.h"
+#include "recoveryFiles.h"
 #include "scriptedUi.h"
 #include "slotHost.h"
 #include "testEnv.h"
@@ -243,4 +244,54 @@ TEST_F(TextEditor, parallelTextsMerge)
     w.edParBibl->clear();
     w.findChild<QPushButton*>(QStringLiteral("btMerge"))->click();
     EXPECT_EQ(w.smParRes->toPlainText(), QStringLiteral("\n{quote}Habari gani?\n{trans}How are you?\n\n{quote}Nzuri.\n{trans}Fine.\n"));
+}
+
+TEST(TextEditorRecovery, unsavedTextComesBackWhenTheWindowOpensAgainAndASavedOrReloadedTextLeavesNothing)
+{
+    scriptedUi().reset();
+    recoveryFiles::clear();
+    const QString dir = makeTempDir();
+    const QString fn = dir + QStringLiteral("/notes.txt");
+    {
+        QFile f(fn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("habari\n");
+    }
+    auto open = [] {
+        auto w = std::make_unique<TfrText>();
+        EXPECT_EQ(frText, w.get());
+        toolWindowOpeners().value(QStringLiteral("goToTextEditor"))();
+        return w;
+    };
+    {
+        auto w = open();
+        w->cbFN->setEditText(fn);
+        w->loadPrimary();
+        w->smText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->smText, QStringLiteral("vitabu"));
+        ASSERT_TRUE(w->bText1Changed);
+        ASSERT_TRUE(recoveryFiles::waitFor(1));
+        recoveryFiles::endRun();  // the program ends here without saving
+        w->cbFN->setEditText(QString());
+    }
+    scriptedUi().answers.enqueue(true);
+    auto w = open();
+    ASSERT_EQ(scriptedUi().questions.size(), 1);
+    EXPECT_TRUE(scriptedUi().questions[0].startsWith(QStringLiteral("Unsaved text of the primary text (") + fn + QStringLiteral(") from ")))
+        << scriptedUi().questions[0].toStdString();
+    EXPECT_EQ(w->smText->toPlainText(), QStringLiteral("habari\nvitabu"));
+    EXPECT_EQ(w->cbFN->currentText(), fn);
+    EXPECT_TRUE(w->bText1Changed);
+    EXPECT_TRUE(recoveryFiles::ofEndedRuns().isEmpty());
+    EXPECT_EQ(recoveryFiles::ofThisRun().size(), 1);
+
+    // saved: the file goes at once
+    w->saveMainText();
+    EXPECT_FALSE(w->bText1Changed);
+    EXPECT_TRUE(recoveryFiles::ofThisRun().isEmpty());
+    // changed again, then dropped by loading the file over it: the file goes too
+    QTest::keyClicks(w->smText, QStringLiteral("x"));
+    ASSERT_TRUE(recoveryFiles::waitFor(1));
+    w->loadPrimary();
+    EXPECT_TRUE(recoveryFiles::waitFor(0));
 }
