@@ -1,6 +1,7 @@
 #include "controlTestSupport.h"
 
 #include "TfrExternalBrowser.h"
+#include "collector/collectorPage.h"
 #include "localServer.h"
 #include "previewWiring.h"
 #include "protocol.h"
