@@ -331,7 +331,8 @@ ImportOutcome DictionaryImport::run(const NewDictionary& d)
     if (!ok || !doc.ok() || check.total() == 0) {
         out.error = (ok && !doc.ok() ? QStringLiteral("The import file is not well-formed XML: ") + d.importFile.trimmed() + QStringLiteral("\r\n")
                                      : QString())
-            + QStringLiteral("Nothing to import. xml:id?? tei:div???");
+            + QStringLiteral("Nothing to import: the file has no entry or entryFree in a <div type=\"entries\"> and no cit in a "
+                             "<div type=\"examples\"> with an xml:id (TEI namespace).");
         return out;
     }
     const QString header = XmlDoc::serialise(doc.first(QStringLiteral("//tei:teiHeader")));

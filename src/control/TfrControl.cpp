@@ -1,4 +1,5 @@
 #include "TfrControl.h"
+#include "buildInfo.h"
 
 #include "namedwidget.h"
 #include "TfrEditor.h"
@@ -151,7 +152,7 @@ QComboBox* comboBox(const char* name)
     return c;
 }
 
-QString defaultLocalRest() { return QStringLiteral("http://127.0.0.1:8984"); }
+QString defaultLocalRest() { return localServerAddress(); }
 
 } // namespace
 
@@ -383,6 +384,13 @@ QWidget* TfrControl::buildConfigPage()
     cbShowRemoteTabsheet = checkBox("cbShowRemoteTabsheet", "Show Remote Tabsheet");
     cbShowDirectQuery = checkBox("cbShowDirectQuery", "Show Direct Query");
     cbShowAppBuilder = checkBox("cbShowAppBuilder", "Show Application Builder");
+    cbDictCollector = checkBox("cbDictCollector", "Dictionary Collector");
+    cbDictCollector->setToolTip(QStringLiteral("The \"Dict. Collector\" page of the browser window"));
+    cbDictCollector->setChecked(true);
+    connect(cbDictCollector, &QCheckBox::toggled, this, [] {
+        if (frExternalBrowser)
+            frExternalBrowser->applyCollectorPage();
+    });
     cbAutoStartBasex = checkBox("cbAutoStartBasex", "Auto Start of Local BaseX");
     edBasexServerStartPath = lineEdit("edBasexServerStartPath");
     rbSynMemo = named<QRadioButton>(QStringLiteral("rbSynMemo"), QStringLiteral("SynMemo"));
@@ -395,7 +403,7 @@ QWidget* TfrControl::buildConfigPage()
     auto* pages = new QGroupBox(QStringLiteral("Pages"));
     auto* pl = new QVBoxLayout(pages);
     for (QCheckBox* c : {cbShowStyleTabsheet, cbShowImportTabsheet, cbShowRemoteTabsheet, cbShowDirectQuery,
-                         cbShowAppBuilder})
+                         cbShowAppBuilder, cbDictCollector})
         pl->addWidget(c);
     auto* type = new QGroupBox(QStringLiteral("Editor type"));
     auto* tl = new QHBoxLayout(type);
@@ -416,8 +424,12 @@ QWidget* TfrControl::buildConfigPage()
     l->addWidget(server);
     l->addLayout(other);
     l->addStretch(1);
-    for (QCheckBox* c : {cbShowStyleTabsheet, cbShowImportTabsheet, cbShowDirectQuery, cbShowAppBuilder})
+    // Every page shows until the user hides it (a stored choice overrides this at start).
+    for (QCheckBox* c : {cbShowStyleTabsheet, cbShowImportTabsheet, cbShowRemoteTabsheet, cbShowDirectQuery, cbShowAppBuilder}) {
+        c->setChecked(true);
         connect(c, &QCheckBox::toggled, this, [this] { applyPageVisibility(); });
+    }
+    cbShowRemoteTabsheet->setToolTip(QStringLiteral("The \"BaseX\" page: the dictionary server's administration"));
     edBasexServerStartPath->installEventFilter(this);
     return w;
 }
@@ -505,7 +517,7 @@ QList<QWidget*> TfrControl::persistedControls() const
     }
     list << cbRecentProfiles << cbWorkspaces << cbBasexHost << cbStyleTemplate << cbMultiDictsStyle;
     list << cbShowStyleTabsheet << cbShowImportTabsheet << cbShowRemoteTabsheet << cbShowDirectQuery
-         << cbShowAppBuilder << cbAutoStartBasex << cbIsBasexApplication
+         << cbShowAppBuilder << cbDictCollector << cbAutoStartBasex << cbIsBasexApplication
          << findChild<QCheckBox*>(QStringLiteral("cbLoadLocalHelpVersion"));
     list << rbSynMemo << rbSpecialEditor << rbBoth;
     return list;
@@ -564,8 +576,8 @@ void TfrControl::formCreate()
 
     edPassword->clear();
 
-    Label1->setText(QString::fromLatin1(kAppName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText));
-    Label2->setText(QStringLiteral("Last compilation: ") + QString::fromLatin1(kBuildDate));
+    Label1->setText(QString::fromLatin1(kAppName) + QStringLiteral(" ") + versionText());
+    Label2->setText(QStringLiteral("Built: ") + buildTimeText(QCoreApplication::applicationFilePath()));
     PageControl1->setCurrentWidget(tsLogin);
     edPassword->setFocus();
 
@@ -632,7 +644,9 @@ void TfrControl::formActivate()
     browseXMLProfiles();
     if (frForms && frForms->isVisible())
         move(frForms->x(), frForms->y() + frForms->frameGeometry().height());
-    if (cbBasexHost->currentText().trimmed().isEmpty())
+    // The local server's address follows the port it was started on.
+    const QString host = cbBasexHost->currentText().trimmed();
+    if (host.isEmpty() || (host.startsWith(QStringLiteral("http://127.0.0.1:")) && QFileInfo::exists(localServerDataDir() + QStringLiteral("/front.port"))))
         cbBasexHost->setCurrentText(defaultLocalRest());
 }
 
@@ -642,6 +656,7 @@ void TfrControl::applyPageVisibility()
     PageControl1->setTabVisible(PageControl1->indexOf(tsImport), cbShowImportTabsheet->isChecked());
     PageControl1->setTabVisible(PageControl1->indexOf(tsAppBuilder), cbShowAppBuilder->isChecked());
     PageControl1->setTabVisible(PageControl1->indexOf(tsDirectQuery), cbShowDirectQuery->isChecked());
+    PageControl1->setTabVisible(PageControl1->indexOf(tsBasex), cbShowRemoteTabsheet->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -871,8 +886,8 @@ int TfrControl::addNewEditor(const QString& profileFN)
 {
     const int slot = newEditor();
     if (slot < 0) {
-        emb_(QStringLiteral("Could not create editor. (TfrControl.wbProfilesBeforeNavigate2)\r\n  Max. number is ")
-             + QString::number(kEditorSlots));
+        emb_(QStringLiteral("Could not open another editor: %1 editors are open, the most there can be. Close one first.")
+                 .arg(kEditorSlots));
         return -1;
     }
     const int colon = profileFN.indexOf(QLatin1Char(':'));
@@ -881,8 +896,11 @@ int TfrControl::addNewEditor(const QString& profileFN)
         prot().addLogString(QStringLiteral("Url: ") + fn + QStringLiteral(" (TfrControl.wbProfilesBeforeNavigate2)"), false);
         loadXMLProfile_(fn, slot);
     } else {
-        prot().addLogString(QStringLiteral("Profile (") + fn + QStringLiteral(") not found. (TfrControl.wbProfilesBeforeNavigate2)"), false);
+        prot().addLogString(QStringLiteral("Profile (") + fn + QStringLiteral(") not found."), false);
         destroyForm(slot);
+        // The list marks such a profile with "???": say why the click opens nothing.
+        emb_(QStringLiteral("The profile file ") + fn + QStringLiteral(" does not exist. Correct its path on the \"Local Profiles\" page "
+                                                                        "or remove it from the list there."));
     }
     actualizeFormsControl();
     return slot;
@@ -901,8 +919,8 @@ void TfrControl::loadProfile1()
         }
         return;
     }
-    prot().addLogString(QStringLiteral("Profile (") + name + QStringLiteral(") not found. (TfrControl.loadProfile1)"), false);
-    emb_(QStringLiteral("Could not create editor. (TfrControl.loadProfile1)"));
+    prot().addLogString(QStringLiteral("Profile (") + name + QStringLiteral(") not found."), false);
+    emb_(QStringLiteral("Could not open an editor: the profile file ") + name + QStringLiteral(" does not exist."));
 }
 
 bool TfrControl::wbProfilesBeforeNavigate2(const QString& url)

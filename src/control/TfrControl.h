@@ -26,9 +26,7 @@ class ExportPage;
 
 // Program identity.
 inline constexpr const char* kAppName = "varnel";
-inline constexpr const char* kVersionText = "3.2.7";
 inline constexpr int iActVersion = 3002007;
-inline constexpr const char* kBuildDate = "28.01.2019";
 
 class TfrControl : public QMainWindow, public EditorHost {
     Q_OBJECT
@@ -156,6 +154,7 @@ public:
     QCheckBox* cbShowStyleTabsheet = nullptr;
     QCheckBox* cbShowImportTabsheet = nullptr;
     QCheckBox* cbShowRemoteTabsheet = nullptr;
+    QCheckBox* cbDictCollector = nullptr;       // "Dictionary Collector": the browser window's collector page
     QCheckBox* cbShowDirectQuery = nullptr;
     QCheckBox* cbShowAppBuilder = nullptr;
     QCheckBox* cbAutoStartBasex = nullptr;

@@ -51,7 +51,7 @@ TfrProt::TfrProt(QWidget* parent) : QWidget(parent)
     };
     cbShowUrl = makeBox("cbShowUrl", "Show URL");
     cbDebug = makeBox("cbDebug", "Debug");
-    cbNoProt = makeBox("cbNoProt", "No Prot.");
+    cbNoProt = makeBox("cbNoProt", "Logging off");
     cbSave = makeBox("cbSave", "Auto Save");
     cbDecodeURL = makeBox("cbDecodeURL", "Automatic Decode");
     auto* btClear = new QPushButton(QStringLiteral("Clear logs"));

@@ -31,7 +31,7 @@
 
 namespace {
 
-QString localDefaultHost() { return QStringLiteral("http://127.0.0.1:8984"); }
+QString localDefaultHost() { return localServerAddress(); }
 
 QLineEdit* edit(const char* name, bool secret = false)
 {
@@ -213,11 +213,12 @@ QWidget* BasexAdminPage::buildUsers()
     edRequestTransferEncoding = edit("edRequestTransferEncoding");
     smRes = textBox("smRes");
     smTablesToCombine = textBox("smTablesToCombine");
-    smRes->setPlaceholderText(QStringLiteral("results; for \"Create Users\": name TAB password, one per line"));
+    smRes->setPlaceholderText(QStringLiteral("results; for \"User Records to Clipboard\": name TAB password, one per line"));
     smTablesToCombine->setPlaceholderText(QStringLiteral("Tables to combine: one dictionary per line"));
     auto* create = button("Button49", "Create User");
     auto* show = button("Button50", "Show Users");
-    auto* combine = button("Button6", "Create Users");
+    // Builds user records for several dictionaries as text; nothing is sent to the server.
+    auto* combine = button("Button6", "User Records to Clipboard");
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Basex Admin ID "), edAdminID2);
     f->addRow(QStringLiteral("Basex Password "), edAdminPW2);

@@ -84,7 +84,7 @@ public:
     bool importRunning() const;
     void createUser();                       // "Create User"
     void showUsers();                        // "Show Users"
-    void combineUsers();                     // "Create Users"
+    void combineUsers();                     // "User Records to Clipboard"
     void loadConfig();                       // Enter in "Config. file "
     void saveConfig();                       // Ctrl+S in the configuration editor
 

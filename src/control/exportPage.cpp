@@ -4,6 +4,7 @@
 #include "apputil.h"
 #include "basexAdminPage.h"
 #include "dictExport.h"
+#include "localServer.h"
 #include "namedwidget.h"
 #include "protocol.h"
 #include "resultListBox.h"
@@ -22,7 +23,7 @@ namespace {
 
 void logLine(const QString& s) { prot().addLogString(s, false); }
 void progress(int i, int n) { prot().spb(i, n); }
-QString localDefaultHost() { return QStringLiteral("http://127.0.0.1:8984"); }
+QString localDefaultHost() { return localServerAddress(); }
 
 } // namespace
 

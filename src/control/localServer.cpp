@@ -4,6 +4,7 @@
 #include "protocol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -11,6 +12,14 @@ QString localServerDataDir()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     return (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) + QStringLiteral("/varnel/server");
+}
+
+QString localServerAddress(const QString& dataDir)
+{
+    QFile f(dataDir + QStringLiteral("/front.port"));
+    bool ok = false;
+    const int port = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed().toInt(&ok) : 0;
+    return QStringLiteral("http://127.0.0.1:%1").arg(ok && port > 0 && port < 65536 ? port : 8984);
 }
 
 QString defaultServerStartScript() { return startDir() + QStringLiteral("varnel-server"); }

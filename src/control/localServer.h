@@ -11,3 +11,6 @@ bool startLocalServer(const QString& script, QString* error);
 // The local server's data folder, as its start script chooses it by default
 // (${XDG_DATA_HOME:-~/.local/share}/varnel/server): databases, webapp and credentials.
 QString localServerDataDir();
+// The address the local server's HTTP front listens at: the port its start script wrote into
+// dataDir/front.port, else the default port 8984.
+QString localServerAddress(const QString& dataDir = localServerDataDir());

@@ -1,9 +1,12 @@
 #include "previewWiring.h"
 
+#include "TfrControl.h"
 #include "TfrDisplay.h"
 #include "TfrExternalBrowser.h"
 #include "TfrPart.h"
 #include "TfrTokenDetail.h"
+
+#include <QCheckBox>
 #include "previewPane.h"
 #include "tokenPreview.h"
 
@@ -23,6 +26,8 @@ void connectPreviewWindows()
             if (frTokenDetail)
                 frTokenDetail->funcDelete(values, xPathTemplate);
         };
+    if (frExternalBrowser)
+        frExternalBrowser->collectorWanted = [] { return !frControl || frControl->cbDictCollector->isChecked(); };
     if (frPart)
         frPart->onWriteBackNode = [](const QString& text) {
             if (frDisplay)

@@ -1,4 +1,5 @@
 #include "TfrEditor.h"
+#include "validationReport.h"
 
 #include "namedwidget.h"
 #include "editorHost.h"
@@ -413,6 +414,13 @@ QWidget* TfrEditor::buildProfilePage()
                  {{QStringLiteral("Redo and Save Profile"), QStringLiteral("btRedoSaveProfile"), [this] { reDoProfile(true); }},
                   {QStringLiteral("Copy Profile to Server"), QStringLiteral("btCopyProfileToServer"), [this] { copyProfileToServer(); }},
                   {QStringLiteral("Get Profile from Server"), QStringLiteral("btGetProfileFromServer"), [this] { getProfileFromServer(); }}});
+    cbShowProfileTabsheet = named<QCheckBox>(QStringLiteral("cbShowProfileTabsheet"), QStringLiteral("Show Profile Tab"));
+    cbShowProfileTabsheet->setToolTip(QStringLiteral("Shows the \"General\" page: server, table, preview and ID settings"));
+    bar->addWidget(cbShowProfileTabsheet);
+    connect(cbShowProfileTabsheet, &QCheckBox::toggled, this, [this](bool on) {
+        profile.showProfileTabsheet = on;
+        pcEditor->setTabVisible(pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral"))), on);
+    });
     sbProfilePanel0 = named<QLabel>(QStringLiteral("sbProfilePanel0"));
     sbProfilePanel0->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(sbProfilePanel0);
@@ -672,6 +680,7 @@ void TfrEditor::applyProfileToControls()
     cbBrowseInBrowserForm->setChecked(profile.browseInBrowserForm);
     const int general = pcEditor->indexOf(findChild<QWidget*>(QStringLiteral("tsGeneral")));
     pcEditor->setTabVisible(general, profile.showProfileTabsheet);
+    cbShowProfileTabsheet->setChecked(profile.showProfileTabsheet);
     commands_->applyProfile(profile);
     formEditor_->applyProfile(profile);
     prefixes2ComboBoxes();
@@ -1563,7 +1572,7 @@ void TfrEditor::validationClick()
         ui::seam().message(QStringLiteral("Valid"));
     } else {
         log(QStringLiteral("Validation error: ") + answer);
-        ui::seam().message(answer);
+        ui::seam().message(readableValidationReport(answer));
     }
 }
 
@@ -1652,6 +1661,7 @@ Profile TfrEditor::profileFromControls() const
     p.sortedDisplay = cbSorted->isChecked();
     p.browseInMainEditor = cbBrowseInMainEditor->isChecked();
     p.browseInBrowserForm = cbBrowseInBrowserForm->isChecked();
+    p.showProfileTabsheet = cbShowProfileTabsheet->isChecked();
     commands_->storeInto(p);
     formEditor_->storeInto(p);
     stylesPage_->storeInto(p);
@@ -1710,8 +1720,8 @@ void TfrEditor::copyProfileToServer()
         ui::seam().message(QStringLiteral("Basex connection needed"));
         return;
     }
-    if (checkIdentity())
-        session.storeProfile(smProfile->toPlainText());
+    if (checkIdentity() && session.storeProfile(smProfile->toPlainText()))
+        ui::seam().message(QStringLiteral("The profile was copied to the server."));
 }
 
 void TfrEditor::getProfileFromServer()

@@ -239,6 +239,7 @@ public:
     QLineEdit* edTransferEncoding = nullptr;   // requestTransferEncoding, F2: "UTF8" or empty
     QCheckBox* cbBrowseInMainEditor = nullptr;   // the entry preview in the pane under the XML editor
     QCheckBox* cbBrowseInBrowserForm = nullptr;  // the entry preview in the entry viewer
+    QCheckBox* cbShowProfileTabsheet = nullptr;  // "Show Profile Tab": the "General" page
     QPlainTextEdit* smHeader = nullptr;
     QPlainTextEdit* smKeyTranslations = nullptr;
 

@@ -1,5 +1,6 @@
 #include "editorCommands.h"
 
+#include "TfrDisplay.h"
 #include "TfrEditor.h"
 #include "TfrLineTransformer.h"
 #include "editorTools.h"
@@ -9,6 +10,7 @@
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
+#include "actions/localFile.h"
 #include "actions/templates.h"
 #include "apputil.h"
 #include "editorHost.h"
@@ -53,6 +55,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -259,6 +262,9 @@ void EditorCommands::extendXmlPage()
     sb->addWidget(sbCaret);
     sb->addWidget(sbChar, 1);
     sb->addWidget(sbCreate, 1);
+    sbLocal = named<QLabel>(QStringLiteral("sbLocal"));
+    sbLocal->setToolTip(QStringLiteral("The local file the caret line names (navigateLocFile shows it in the entry viewer)"));
+    sb->addWidget(sbLocal, 1);
     sbCreate->setToolTip(QStringLiteral("The change record the first save of a new entry gets"));
 }
 
@@ -270,6 +276,15 @@ void EditorCommands::extendGeneralPage()
     edIDCount = named<QLineEdit>(QStringLiteral("edIDCount"));
     f->addRow(QStringLiteral("ID xPath"), edIDXPath);
     f->addRow(QStringLiteral("ID count"), edIDCount);
+    // A local document path entered on another machine is found here with this part replaced.
+    edLocNavReplace = named<QLineEdit>(QStringLiteral("edLocNavReplace"));
+    edLocNavBy = named<QLineEdit>(QStringLiteral("edLocNavBy"));
+    auto* locNav = new QHBoxLayout;
+    locNav->addWidget(new QLabel(QStringLiteral("Replace")));
+    locNav->addWidget(edLocNavReplace, 1);
+    locNav->addWidget(new QLabel(QStringLiteral("by")));
+    locNav->addWidget(edLocNavBy, 1);
+    f->addRow(QStringLiteral("Local nav. string"), locNav);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -292,6 +307,8 @@ void EditorCommands::applyProfile(const Profile& p)
     edYa->setText(p.yaReference);
     edIDXPath->setText(p.IDXPath);
     edIDCount->setText(p.IDCount);
+    edLocNavReplace->setText(p.localNavReplace);
+    edLocNavBy->setText(p.localNavBy);
 }
 
 void EditorCommands::storeInto(Profile& p) const
@@ -304,6 +321,8 @@ void EditorCommands::storeInto(Profile& p) const
     p.kafReference = edKaf->text();
     p.yaReference = edYa->text();
     p.IDXPath = edIDXPath->text();
+    p.localNavReplace = edLocNavReplace->text();
+    p.localNavBy = edLocNavBy->text();
     p.IDCount = edIDCount->text();
 }
 
@@ -404,8 +423,9 @@ bool EditorCommands::keyPressed(QWidget* source, QKeyEvent* e)
     const KeySource ks = sourceOf(source);
     if (ks == KeySource::Other)
         return false;
+    // Keys are logged only with "Debug" on; the actions they run always are.
     if (ks == KeySource::XmlEditor)
-        log(QStringLiteral("genericKeydown"));
+        prot().debugProt(QStringLiteral("genericKeydown"));
     const int ran = dispatcher_.genericKeydown(ks, key, mods);
     // An Alt or Ctrl chord that ran actions types nothing (a text control would insert the
     // letter of Alt+letter); other keys go on to the control.
@@ -484,6 +504,7 @@ void EditorCommands::xmlKeyReleased(QKeyEvent* e)
     x->getCursorPosition(&line, &col);
     sbCaret->setText(QString::number(col + 1) + QLatin1Char(':') + QString::number(line));
     const QString l = x->lineText(line);
+    sbLocal->setText(localDocumentPath(l));
     if (!x->textCursor().hasSelection() && !l.trimmed().isEmpty() && col < l.size()) {
         const QChar c = l.at(col);
         sbChar->setText(QString(c) + QStringLiteral(": ") + QString::number(c.unicode()) + QStringLiteral(" (") +
@@ -1002,6 +1023,21 @@ void EditorCommands::toggleKeepData() { ed_->cbKeepData->setChecked(!ed_->cbKeep
 QString EditorCommands::soundFileName() const { return soundPanel->edSoundFile->text().trimmed(); }
 
 QString EditorCommands::soundPath() const { return soundPanel->soundPath(); }
+
+QString EditorCommands::localNavReplace() const { return edLocNavReplace->text(); }
+
+QString EditorCommands::localNavBy() const { return edLocNavBy->text(); }
+
+void EditorCommands::showLocalPath(const QString& path) { sbLocal->setText(path); }
+
+void EditorCommands::showLocalFile(const QString& path)
+{
+    if (!frDisplay) {
+        notAvailable(QStringLiteral("navigateLocFile"));
+        return;
+    }
+    frDisplay->nav(QUrl::fromLocalFile(path).toString());
+}
 
 void EditorCommands::notAvailable(const QString& actionName)
 {

@@ -61,11 +61,14 @@ public:
     QLineEdit* edYa = nullptr;
     QLineEdit* edIDXPath = nullptr;
     QLineEdit* edIDCount = nullptr;
+    QLineEdit* edLocNavReplace = nullptr;      // "Local nav. string": "Replace" ...
+    QLineEdit* edLocNavBy = nullptr;           // ... "by"
     TUniEditor* transcriber = nullptr;
     SoundPanel* soundPanel = nullptr;
     QLabel* sbCaret = nullptr;                 // column:line of the caret
     QLabel* sbChar = nullptr;                  // the character at the caret
     QLabel* sbCreate = nullptr;                // the change record a new entry gets
+    QLabel* sbLocal = nullptr;                 // the local file the caret line names
     QString lastStartTag;                      // the start tag the caret stood in last
 
     // ---- ActionHost ----
@@ -122,6 +125,10 @@ public:
     void toggleKeepData() override;
     QString soundFileName() const override;
     QString soundPath() const override;
+    QString localNavReplace() const override;
+    QString localNavBy() const override;
+    void showLocalPath(const QString& path) override;
+    void showLocalFile(const QString& path) override;
     void notAvailable(const QString& actionName) override;
     void log(const QString& s) override;
 

@@ -29,17 +29,19 @@ void EntryPreview::entryLoaded(const QString& text)
 
 void EntryPreview::browseActEntry(const QString& text, QWidget* sender)
 {
-    preview(text);
+    preview(text, true);
     ed_->show();
     ed_->activateWindow();
     if (qobject_cast<QPlainTextEdit*>(sender) || qobject_cast<QLineEdit*>(sender))
         sender->setFocus();
 }
 
-void EntryPreview::preview(const QString& text)
+void EntryPreview::preview(const QString& text, bool asked)
 {
     const Profile& p = ed_->profile;
-    if (!p.browseInMainEditor && !p.browseInBrowserForm)
+    // Asked for by key, an entry with both previews switched off is shown in the entry viewer.
+    const bool inViewer = p.browseInBrowserForm || (asked && !p.browseInMainEditor);
+    if (!p.browseInMainEditor && !inViewer)
         return;  // nowhere to show it: nothing fetched either
     const UnresolvedLinks unresolved =
         cacheLinks(cache_, text, ed_->FRestInterface, p.tableName, ed_->isBasexConnection(), ed_->http);
@@ -50,7 +52,7 @@ void EntryPreview::preview(const QString& text)
         ui::seam().message(QStringLiteral("Could not resolve ") + target);
     for (const QString& target : unresolved.other)
         prot().addLogString(QStringLiteral("Could not resolve ") + target, false);
-    browseEntry(text, p.entryStyle, ed_->windowTitle(), cache_, p.browseInMainEditor, p.browseInBrowserForm,
+    browseEntry(text, p.entryStyle, ed_->windowTitle(), cache_, p.browseInMainEditor, inViewer,
                 p.browseInMainEditor ? ensurePane() : nullptr);
 }
 
@@ -75,7 +77,16 @@ PreviewPane* EntryPreview::ensurePane()
     if (pane_)
         return pane_;
     pane_ = new PreviewPane;
-    pane_->onGotoId = [this](int n) { selectElementNumber(n, false); };
+    pane_->onGotoId = [this](int n) {
+        // A click in the pane selects the element, and the element goes where a click in the
+        // entry viewer sends it (the disambiguation window's node memo), written back here.
+        if (!selectElementNumber(n, false) || !frDisplay)
+            return;
+        frDisplay->lastEditorCaption = ed_->windowTitle();
+        frDisplay->lastNodeNum = n;
+        if (frDisplay->onElementFound)
+            frDisplay->onElementFound(selectedEntryText());
+    };
     // The pane goes under the XML editor, the two sharing its place on the page.
     QWidget* xml = ed_->smXML;
     auto* split = new QSplitter(Qt::Vertical);

@@ -40,7 +40,8 @@ public:
     void previewAgain() override;
 
 private:
-    void preview(const QString& text);
+    // asked: the user asked for it by key (shown in the entry viewer when both previews are off).
+    void preview(const QString& text, bool asked = false);
     PreviewPane* ensurePane();
 
     TfrEditor* ed_;

@@ -34,10 +34,12 @@ PersianListsPage::PersianListsPage(Host host, QWidget* parent) : QWidget(parent)
     edVerbPath = new QLineEdit(this);
     edVerbPath->setObjectName(QStringLiteral("edVerbPath"));
     edVerbPath->setToolTip(edLemmaPath->toolTip());
+    edLemmaPath->setPlaceholderText(QStringLiteral("Lemma list file (F2: in the temporary folder)"));
+    edVerbPath->setPlaceholderText(QStringLiteral("Verb list file (F2: in the temporary folder)"));
     edLemmaPath->installEventFilter(this);
     edVerbPath->installEventFilter(this);
     cbNormaliseYe = check(QStringLiteral("Normalise ye"), true);
-    cbRawData2Clipboard = check(QStringLiteral("Raw Data 2 clipboard"), false);
+    cbRawData2Clipboard = check(QStringLiteral("Raw data to clipboard"), false);
     cbIgnoreInformal = check(QStringLiteral("Ignore usg=informal"), true);
     edStatus = new QLineEdit(this);
     edStatus->setReadOnly(true);

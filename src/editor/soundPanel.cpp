@@ -3,8 +3,8 @@
 #include "fileutil.h"
 #include "namedwidget.h"
 #include "uiseam.h"
+#include "wavRecorder.h"
 
-#include <QAudioInput>
 #include <QAudioOutput>
 #include <QCheckBox>
 #include <QDir>
@@ -12,10 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaCaptureSession>
-#include <QMediaFormat>
 #include <QMediaPlayer>
-#include <QMediaRecorder>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,7 +56,8 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent)
 
 SoundPanel::~SoundPanel()
 {
-    if (recorder_)
+    // A recording still running when the window goes is kept, not dropped.
+    if (recording_)
         recorder_->stop();
     if (player_)
         player_->stop();
@@ -82,53 +80,45 @@ void SoundPanel::recordSound()
         ui::seam().message(QStringLiteral("Enter a file name first"));
         return;
     }
-    // Without an encoder for WAV files the media layer would fail deep inside (or crash): ask first.
-    QMediaFormat format(QMediaFormat::Wave);
-    if (!format.isSupported(QMediaFormat::Encode) ||
-        !format.supportedAudioCodecs(QMediaFormat::Encode).contains(QMediaFormat::AudioCodec::Wave)) {
-        ui::seam().message(QStringLiteral("Recording WAV files is not available on this system (the media layer has no WAV encoder)."));
-        return;
-    }
-    btStop->setEnabled(true);
-    btRecord->setEnabled(false);
-    btPlay->setEnabled(false);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (player_)
+        player_->stop();
     if (!recorder_) {
-        session_ = new QMediaCaptureSession(this);
-        input_ = new QAudioInput(this);
-        recorder_ = new QMediaRecorder(this);
-        session_->setAudioInput(input_);
-        session_->setRecorder(recorder_);
-        connect(recorder_, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString& text) {
+        recorder_ = new WavRecorder(this);
+        connect(recorder_, &WavRecorder::failed, this, [this](const QString& why) {
             recording_ = false;
-            btStop->setEnabled(false);
-            btRecord->setEnabled(true);
-            btPlay->setEnabled(true);
-            ui::seam().message(QStringLiteral("Could not record: ") + text);
+            enableRecording(true);
+            ui::seam().message(QStringLiteral("Could not record: ") + why);
         });
     }
-    format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
-    recorder_->setMediaFormat(format);
-    recorder_->setAudioChannelCount(1);
-    recorder_->setAudioSampleRate(44100);
-    recorder_->setAudioBitRate(44100 * 16);
-    recorder_->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-    recorder_->setOutputLocation(QUrl::fromLocalFile(path));
+    const bool started = source_ ? recorder_->start(path, source_) : recorder_->start(path);
+    if (!started) {
+        ui::seam().message(QStringLiteral("Could not record: ") + recorder_->errorString());
+        return;
+    }
     recording_ = true;
-    recorder_->record();
+    enableRecording(false);
 }
 
 void SoundPanel::stopRecording()
 {
-    btRecord->setEnabled(true);
-    btPlay->setEnabled(true);
-    btStop->setEnabled(false);
-    if (recorder_ && recording_)
-        recorder_->stop();
+    enableRecording(true);
     if (player_)
         player_->stop();
+    if (!recording_)
+        return;
     recording_ = false;
+    if (!recorder_->stop())
+        ui::seam().message(QStringLiteral("Could not save the recording: ") + recorder_->errorString());
 }
+
+void SoundPanel::enableRecording(bool idle)
+{
+    btRecord->setEnabled(idle);
+    btPlay->setEnabled(idle);
+    btStop->setEnabled(!idle);
+}
+
+void SoundPanel::setSoundSource(QIODevice* source) { source_ = source; }
 
 void SoundPanel::ensurePlayer()
 {

@@ -1,17 +1,16 @@
 #pragma once
 // The recording panel of an entry editor: a file in the program's "sounds" folder recorded from
-// the default microphone (mono, 16 bit, 44.1 kHz WAV) and played from the position of the
+// the default sound input (mono, 16 bit, 44.1 kHz WAV) and played from the position of the
 // progress bar. The key actions recordSound, stopRecording, playSound and playSoundFromLine
 // call it.
 #include <QWidget>
 
-class QAudioInput;
 class QAudioOutput;
 class QCheckBox;
+class QIODevice;
 class QLineEdit;
-class QMediaCaptureSession;
 class QMediaPlayer;
-class QMediaRecorder;
+class WavRecorder;
 class QProgressBar;
 class QPushButton;
 
@@ -28,6 +27,9 @@ public:
     void playSound();
     void playSoundFromLine();
     bool isRecording() const { return recording_; }
+    // Records from source (mono 16-bit 44.1 kHz samples) instead of the system's sound input;
+    // nullptr goes back to the sound input.
+    void setSoundSource(QIODevice* source);
 
     QLineEdit* edSoundFile = nullptr;
     QPushButton* btRecord = nullptr;
@@ -42,11 +44,11 @@ protected:
 private:
     void showControls(bool on);
     void ensurePlayer();
+    void enableRecording(bool idle);
 
     QWidget* controls_ = nullptr;
-    QMediaCaptureSession* session_ = nullptr;
-    QAudioInput* input_ = nullptr;
-    QMediaRecorder* recorder_ = nullptr;
+    WavRecorder* recorder_ = nullptr;
+    QIODevice* source_ = nullptr;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
     bool recording_ = false;

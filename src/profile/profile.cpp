@@ -127,6 +127,8 @@ bool readProfile(const QString& text, Profile& out)
     p.listBoxFonts = txt("listBoxFonts");
     p.listBoxFontsSize = txt("listBoxFontsSize");
     p.lemmaXPath = txt("lemmaXPath");
+    p.localNavReplace = txt("localNavReplace");
+    p.localNavBy = txt("localNavBy");
     p.IDXPath = txt("IDXPath");
     p.IDCount = txt("IDCount");
     p.tieTo = txt("tieTo");
@@ -234,6 +236,11 @@ QString createProfileString(const Profile& p, const QDateTime& when, bool* wellF
     text("lemmaXPath", p.lemmaXPath);
     text("listBoxFonts", p.listBoxFonts);
     text("listBoxFontsSize", p.listBoxFontsSize);
+    // Written only when set, so profiles without them keep their text.
+    if (!p.localNavReplace.isEmpty() || !p.localNavBy.isEmpty()) {
+        text("localNavReplace", p.localNavReplace);
+        text("localNavBy", p.localNavBy);
+    }
     text("mainLangLabel", p.mainLangLabel);
     text("maxUnderscoresInID", p.maxUnderscoresInID);
     markup("multipleEntriesStyle", p.multipleEntriesStyle);

@@ -41,6 +41,8 @@ struct Profile {
     QString lemmaXPath;
     QString listBoxFonts;
     QString listBoxFontsSize;     // number
+    QString localNavReplace;      // "Local nav. string": this text of a local document path ...
+    QString localNavBy;           // ... becomes this one on this machine
     QString mainLangLabel;
     QString maxUnderscoresInID;   // number
     QString requestContentType;

@@ -280,6 +280,18 @@ void TfrExternalBrowser::wordListFromSelection(const QString& selection)
     ui::seam().message(QStringLiteral("Data is in clipboard."));
 }
 
+void TfrExternalBrowser::applyCollectorPage()
+{
+    pcMain->setTabVisible(pcMain->indexOf(collector), !collectorWanted || collectorWanted());
+}
+
+void TfrExternalBrowser::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        applyCollectorPage();
+    QWidget::changeEvent(e);
+}
+
 bool TfrExternalBrowser::eventFilter(QObject* o, QEvent* e)
 {
     if (!wordForms)   // still being built

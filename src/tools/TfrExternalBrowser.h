@@ -4,6 +4,7 @@
 // as bibliographic records, and word forms collected from the clipboard.
 // The window exists from start-up to the end of the program and is shown on demand.
 #include <QTimer>
+#include <functional>
 #include <QUrl>
 #include <QWidget>
 
@@ -34,6 +35,10 @@ public:
     void wordListFromSelection(const QString& selection);
     // The text selected in the browser page ("" before a page was shown).
     QString selectedText() const;
+    // Whether the "Dict. Collector" page is wanted (the control window's "Dictionary Collector"
+    // box); applied whenever this window is activated. Unset: the page shows.
+    std::function<bool()> collectorWanted;
+    void applyCollectorPage();
 
     QTabWidget* pcMain = nullptr;
     QLineEdit* edURL = nullptr;
@@ -53,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QWidget* buildBrowserPage();

@@ -340,6 +340,9 @@ void TfrImage::showImageInBook(const QString& page, int tab)
 {
     if (tab < 1 || tab > kBooks)
         return;
+    // The first page asked for loads the books of the list.
+    if (books[tab - 1].file.isEmpty() && books[tab - 1].lb->count() == 0)
+        loadBooks();
     show();
     raise();
     pcBooks->setCurrentIndex(tab - 1);

@@ -26,7 +26,7 @@ TfrPart* frPart = nullptr;
 TfrPart::TfrPart(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frPart"));
-    setWindowTitle(QStringLiteral("Partial"));
+    setWindowTitle(QStringLiteral("Disambiguation"));
     if (!frPart)
         frPart = this;
     installToolWindows();
@@ -82,8 +82,8 @@ TfrPart::TfrPart(QWidget* parent) : QWidget(parent, Qt::Window)
 
     pcMain = named<QTabWidget>(QStringLiteral("pcMain"));
     pcMain->addTab(dis, QStringLiteral("Disambiguator"));
-    pcMain->addTab(node, QStringLiteral("TabSheet1"));
-    pcMain->addTab(pick, QStringLiteral("TabSheet2"));
+    pcMain->addTab(node, QStringLiteral("Node"));
+    pcMain->addTab(pick, QStringLiteral("Language Picker"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(pcMain);

@@ -1,5 +1,5 @@
 #pragma once
-// The disambiguation editor ("Partial"), three helpers of the entry editor on three pages: a
+// The disambiguation editor, three helpers of the entry editor on three pages: a
 // grid for a disambiguation string (disambiguation.h) put back into the editor it came from, a
 // node memo for the element last chosen in the entry viewer, and a searchable pick list that
 // fills a drop-down field of another window.

@@ -58,8 +58,12 @@ public:
     }
     void transDictLookUp(const QString& token) override
     {
-        if (frQuickQuery)
-            frQuickQuery->queryTranslationOptions(token);
+        if (!frQuickQuery)
+            return;
+        // The hits are shown where they can be chosen: the "Trans. Dict." page.
+        frQuickQuery->queryTranslationOptions(token);
+        showWindow(frQuickQuery);
+        frQuickQuery->pcMain->setCurrentWidget(frQuickQuery->edDictQuery->parentWidget());
     }
     QString transDictInsertion() override { return frQuickQuery ? frQuickQuery->chosenInsertion() : QString(); }
     Concordance concordance(const QString& name) const override

@@ -1,6 +1,11 @@
 #include "controlTestSupport.h"
 
+#include "TfrExternalBrowser.h"
+#include "collector/collectorPage.h"
+#include "localServer.h"
+#include "previewWiring.h"
 #include "protocol.h"
+#include "winutil.h"
 #include "sha256.h"
 #include "unreachableServer.h"
 
@@ -10,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QWebEnginePage>
@@ -80,7 +86,7 @@ TEST_F(ControlWindow, sixEditorsAtMostAndClosedEditorsGoThroughTheKillList)
 
     EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), -1);
     EXPECT_EQ(scriptedUi().messages.last(),
-              QStringLiteral("Could not create editor. (TfrControl.wbProfilesBeforeNavigate2)\r\n  Max. number is 6"));
+              QStringLiteral("Could not open another editor: 6 editors are open, the most there can be. Close one first."));
     EXPECT_EQ(openEditors(), 6);
 
     // Closing an editor does not destroy it at once.
@@ -120,13 +126,17 @@ TEST_F(ControlWindow, missingProfilesCreateNoEditor)
     // A link to a missing file: the new editor is destroyed again and the slot stays free.
     EXPECT_EQ(control->addNewEditor(QStringLiteral("goto:") + testProgramDir() + QStringLiteral("/profiles/none.xml")), 1);
     EXPECT_EQ(control->getEditor(1), nullptr);
-    EXPECT_TRUE(prot().lines().last().contains(QStringLiteral(") not found. (TfrControl.wbProfilesBeforeNavigate2)")));
+    EXPECT_TRUE(prot().lines().last().contains(QStringLiteral(") not found.")));
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("The profile file ") + testProgramDir()
+                                                + QStringLiteral("/profiles/none.xml does not exist. Correct its path on the \"Local Profiles\" page "
+                                                                 "or remove it from the list there."));
 
     // "OPEN LAST PROFILE" with a missing file leaves the open editors alone.
     TfrEditor* first = control->getEditor(0);
     control->cbRecentProfiles->setCurrentText(testProgramDir() + QStringLiteral("/profiles/none.xml"));
     control->loadProfile1();
-    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("Could not create editor. (TfrControl.loadProfile1)"));
+    EXPECT_EQ(scriptedUi().messages.last(), QStringLiteral("Could not open an editor: the profile file ") + testProgramDir()
+                                                + QStringLiteral("/profiles/none.xml does not exist."));
     EXPECT_EQ(control->getEditor(0), first);
     EXPECT_EQ(openEditors(), 1);
 
@@ -137,12 +147,52 @@ TEST_F(ControlWindow, missingProfilesCreateNoEditor)
     EXPECT_EQ(control->getEditor(1)->profilePath(), fn);
 }
 
+TEST_F(ControlWindow, everyPageShowsUntilItsBoxIsUnticked)
+{
+    control.reset();
+    const QStringList boxes{"cbShowStyleTabsheet", "cbShowImportTabsheet", "cbShowRemoteTabsheet", "cbShowDirectQuery",
+                            "cbShowAppBuilder", "cbDictCollector"};
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, RegistryProgID, RegistryProgID);
+        for (const QString& b : boxes)
+            s.remove("frControl." + b);
+    }
+    control = std::make_unique<TfrControl>();
+    TfrExternalBrowser browser;
+    connectPreviewWindows();
+    control->formActivate();
+    QTabWidget* pages = control->PageControl1;
+    for (QWidget* page : {control->tsStyleComposer, control->tsImport, control->tsBasex, control->tsAppBuilder, control->tsDirectQuery})
+        EXPECT_TRUE(pages->isTabVisible(pages->indexOf(page))) << pages->tabText(pages->indexOf(page)).toStdString();
+    browser.applyCollectorPage();
+    EXPECT_TRUE(browser.pcMain->isTabVisible(browser.pcMain->indexOf(browser.collector)));
+
+    control->cbShowRemoteTabsheet->setChecked(false);
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(control->tsBasex)));
+    control->cbDictCollector->setChecked(false);
+    EXPECT_FALSE(browser.pcMain->isTabVisible(browser.pcMain->indexOf(browser.collector)));
+    control->cbShowRemoteTabsheet->setChecked(true);
+    control->cbDictCollector->setChecked(true);
+    EXPECT_TRUE(browser.pcMain->isTabVisible(browser.pcMain->indexOf(browser.collector)));
+}
+
+TEST(LocalServer, itsAddressFollowsThePortItWasStartedOn)
+{
+    const QString dir = makeTempDir();
+    EXPECT_EQ(localServerAddress(dir), QStringLiteral("http://127.0.0.1:8984"));
+    QFile port(dir + QStringLiteral("/front.port"));
+    ASSERT_TRUE(port.open(QIODevice::WriteOnly));
+    port.write("8990\n");
+    port.close();
+    EXPECT_EQ(localServerAddress(dir), QStringLiteral("http://127.0.0.1:8990"));
+}
+
 TEST_F(ControlWindow, settingsSurviveARestartButThePasswordDoesNot)
 {
     login(QStringLiteral("bert"), QStringLiteral("very secret"));
     control->cbRecentProfiles->addItem(QStringLiteral("/somewhere/p.xml"));
     control->cbRecentProfiles->setCurrentText(QStringLiteral("/somewhere/p.xml"));
-    control->cbShowDirectQuery->setChecked(true);
+    control->cbShowDirectQuery->setChecked(false);  // shown unless hidden
     control->edAdminPW1->setText(QStringLiteral("admin pw"));
     control->smDirectQuery->clear();
     control.reset();
@@ -157,7 +207,8 @@ TEST_F(ControlWindow, settingsSurviveARestartButThePasswordDoesNot)
     EXPECT_TRUE(control->edPassword->text().isEmpty());
     EXPECT_TRUE(control->edAdminPW1->text().isEmpty());
     EXPECT_EQ(control->cbRecentProfiles->currentText(), QStringLiteral("/somewhere/p.xml"));
-    EXPECT_TRUE(control->cbShowDirectQuery->isChecked());
+    EXPECT_FALSE(control->cbShowDirectQuery->isChecked());
+    control->cbShowDirectQuery->setChecked(true);
     EXPECT_TRUE(control->rbBoth->isChecked() || control->rbSynMemo->isChecked() || control->rbSpecialEditor->isChecked());
     EXPECT_EQ(control->lastprofile, QStringLiteral("p.xml"));
 }

@@ -177,7 +177,7 @@ TEST(DictionaryImportServer, filesWithNothingToImportCreateNoDatabase)
         SCOPED_TRACE(c.what);
         const ImportRun r = runImport(newDictionary(QString::fromLatin1(c.dict), c.file));
         EXPECT_FALSE(r.outcome.created);
-        EXPECT_TRUE(r.outcome.error.endsWith(QStringLiteral("Nothing to import. xml:id?? tei:div???"))) << r.outcome.error.toStdString();
+        EXPECT_TRUE(r.outcome.error.contains(QStringLiteral("Nothing to import: the file has no entry"))) << r.outcome.error.toStdString();
         if (c.problem)
             EXPECT_TRUE(r.outcome.problems.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.problem)))
                 << r.outcome.problems.join(QLatin1Char('\n')).toStdString();

@@ -482,7 +482,8 @@ TEST_F(EditorPages, profileToAndFromTheServerAndSavingToAFile)
     TfrEditor* ed = openWith(0, [](QString& t) { setElement(t, "tieTo", "5"); });
     // an administrator stores the page text as the dictionary's profile record
     ed->findChild<QPushButton*>("btCopyProfileToServer")->click();
-    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_EQ(scriptedUi().messages, QStringList("The profile was copied to the server."));
+    scriptedUi().reset();
     const QString stored = storedProfile();
     EXPECT_TRUE(stored.startsWith("<profile")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("<tieTo>5</tieTo>"));

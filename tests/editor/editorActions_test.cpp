@@ -3,10 +3,15 @@
 #include "actions/entryTextActions.h"
 #include "actions/identifiers.h"
 #include "actions/keyLines.h"
+#include "actions/localFile.h"
 #include "actions/templates.h"
+#include "fileutil.h"
 #include "qstringPrinter.h"
+#include "testEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 TEST(ActionCalls, nameAndArgumentsAreReadLikeKeyLinesWriteThem)
 {
@@ -183,4 +188,37 @@ TEST(Identifiers, fromLemmaFromCounterIncreasedAndNumbered)
     const QString elementIds = createElementIDs("<e><s/><s/><t/><s/></e>", "//s");
     EXPECT_EQ(elementIds, "<e><s xml:id=\"id_0000\"/><s xml:id=\"id_0001\"/><t/><s xml:id=\"id_0002\"/></e>");
     EXPECT_EQ(createDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "2024-03-05 07:08:09");
+}
+
+TEST(LocalFile, theCaretLineNamesALocalFileFoundThroughTheReplacePair)
+{
+    const struct {
+        const char* line;
+        const char* path;
+    } named[] = {
+        {"<media mimeType=\"audio/wav\" url=\"sounds/take 1.wav\"/>", "sounds/take 1.wav"},
+        {"<ref target=\"#ex_1\"/><ref target='scans/p&amp;q.html'/>", "scans/p&q.html"},
+        {"<graphic facs=\"file:///tmp/page%201.jpg\"/>", "/tmp/page 1.jpg"},
+        {"<ref target=\"https://example.org/page.html\"/>", ""},
+        {"<bibl source=\"C:\\scans\\p12.jpg\">", "C:\\scans\\p12.jpg"},
+        {"<orth>kitāb</orth>", ""},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(localDocumentPath(QString::fromUtf8(c.line)), QString::fromUtf8(c.path)) << c.line;
+
+    EXPECT_EQ(localNavPath("C:\\scans\\p12.jpg", "C:\\scans\\", "/srv/scans/"), "/srv/scans/p12.jpg");
+    EXPECT_EQ(localNavPath("/srv/a.html", " ", "x"), "/srv/a.html");
+    EXPECT_EQ(localNavPath("docu/a.html", "", ""), mkps({"docu", "a.html"}));
+
+    const QString dir = makeTempDir();
+    QFile f(dir + "/p12.html");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const LocalFileTarget found = localFileTarget("<bibl source=\"C:\\scans\\p12.html\">", "C:\\scans\\", dir + "/");
+    EXPECT_EQ(found.path, dir + "/p12.html");
+    EXPECT_TRUE(found.message.isEmpty());
+    const LocalFileTarget missing = localFileTarget("<bibl source=\"C:\\scans\\p13.html\">", "C:\\scans\\", dir + "/");
+    EXPECT_TRUE(missing.path.isEmpty());
+    EXPECT_EQ(missing.message, "Could not find the local file " + dir + "/p13.html.");
+    EXPECT_FALSE(localFileTarget("<orth>x</orth>", "", "").message.isEmpty());
 }

@@ -2,9 +2,13 @@
 // assignment page, macros, new entries from templates, identifiers, text templates and
 // typing-time translation.
 #include "actions/identifiers.h"
+#include "actions/soundActions.h"
 #include "editorCommands.h"
 #include "editorWindowTest.h"
 #include "fileutil.h"
+#include "protocol.h"
+#include "soundPanel.h"
+#include "toneSource.h"
 #include "uniEditor.h"
 
 #include <QApplication>
@@ -416,17 +420,25 @@ TEST_F(EditorWindow, transcriberLineAndQueryMemoAndRecordingPanel)
     scriptedUi().reset();
     QTest::keyClick(ed->smXML, Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(scriptedUi().messages, QStringList{"Could not find " + mkps({"sounds", "test_take.wav"}) + "."});
+    // a recording from a sound input, stopped by key, is a WAV file of what the input gave
+    ToneSource tone;
+    ed->commands()->soundPanel->setSoundSource(&tone);
+    const QString take = mkps({"sounds", "test_take.wav"});
+    QFile::remove(take);
     scriptedUi().reset();
     QTest::keyClick(ed->smXML, Qt::Key_R, Qt::AltModifier);
-    if (scriptedUi().messages.isEmpty()) {  // a system that can record WAV files
-        EXPECT_FALSE(ed->findChild<QPushButton*>("btRecord")->isEnabled());
-        EXPECT_TRUE(ed->findChild<QPushButton*>("btStop")->isEnabled());
-    } else {
-        EXPECT_TRUE(scriptedUi().messages.first().startsWith("Recording WAV files is not available"));
-    }
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_FALSE(ed->findChild<QPushButton*>("btRecord")->isEnabled());
+    EXPECT_FALSE(ed->findChild<QPushButton*>("btPlay")->isEnabled());
+    EXPECT_TRUE(ed->findChild<QPushButton*>("btStop")->isEnabled());
+    tone.deliver(250);
+    tone.deliver(500);
     QTest::keyClick(ed->smXML, Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(ed->findChild<QPushButton*>("btRecord")->isEnabled());
     EXPECT_FALSE(ed->findChild<QPushButton*>("btStop")->isEnabled());
+    EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
+    EXPECT_EQ(wavDurationMs(take), 750);
+    ed->commands()->soundPanel->setSoundSource(nullptr);
     scriptedUi().choices.enqueue(ui::Answer::No);
     ed->initEditor();
 }
@@ -484,4 +496,19 @@ TEST_F(EditorWindow, aNewEntryStartedFromAnOlderVersionIsSavedAsNewRecord)
     EXPECT_TRUE(scriptedUi().questions.isEmpty()) << scriptedUi().questions.join('|').toStdString();
     EXPECT_FALSE(sample::stored(id).isEmpty());
     EXPECT_EQ(ed->sbID->text(), id);
+}
+
+TEST_F(EditorWindow, theLogNamesTheActionsKeysRunButNotTheKeys)
+{
+    TfrEditor* ed = open(0);
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    ASSERT_FALSE(prot().debugOn);
+    const qsizetype before = prot().lines().size();
+    ed->smXML->setFocus();
+    QTest::keyClick(ed->smXML, Qt::Key_F3);  // formatEntry
+    QTest::keyClick(ed->smXML, Qt::Key_Right);  // no action
+    const QStringList added = prot().lines().mid(before);
+    EXPECT_EQ(added.filter("Action: formatEntry").size(), 1) << added.join('\n').toStdString();
+    EXPECT_TRUE(added.filter("genericKeydown").isEmpty()) << added.join('\n').toStdString();
+    EXPECT_TRUE(added.filter("dealWithActions").isEmpty()) << added.join('\n').toStdString();
 }

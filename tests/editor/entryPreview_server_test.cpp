@@ -11,7 +11,10 @@
 #include "pageScript.h"
 #include "previewPane.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,7 +47,8 @@ protected:
     TfrEditor* openWith(const QString& option)
     {
         TfrEditor* ed = open(0);
-        QString text = sample::profileText();
+        // Only the preview named: the sample as shipped shows the pane.
+        QString text = sample::profileText().replace("<browseInMainEditor>true", "<browseInMainEditor>false");
         text.replace("<" + option + ">false", "<" + option + ">true");
         EXPECT_TRUE(ed->dealWithProfileText(text, makeTempDir() + "/p.xml", "1", false));
         return ed;
@@ -55,7 +59,10 @@ protected:
 
 TEST_F(EntryPreviewTest, paneShowsPointedExamplesInlineAndBackLinksSelectTheirElements)
 {
-    TfrEditor* ed = openWith("browseInMainEditor");
+    TfrDisplay display;  // where a clicked element goes on to (the disambiguation window's node memo)
+    QStringList found;
+    display.onElementFound = [&](const QString& node) { found << node; };
+    TfrEditor* ed = open(0);  // the sample profile as shipped
     ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
     PreviewPane* pane = ed->entryPreview()->pane();
     ASSERT_NE(pane, nullptr);
@@ -66,6 +73,8 @@ TEST_F(EntryPreviewTest, paneShowsPointedExamplesInlineAndBackLinksSelectTheirEl
     click(pane->page(), QString::fromUtf8("آب"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !selection(ed).isEmpty(); }, 10000));
     EXPECT_EQ(selection(ed), QString::fromUtf8("<orth xml:lang=\"fa-Arab\">آب</orth>"));
+    EXPECT_EQ(found, QStringList(selection(ed)));
+    EXPECT_EQ(display.lastEditorCaption, ed->windowTitle());
 
     // A line of the inline example stands for the pointer it replaced.
     click(pane->page(), exampleQuote);
@@ -249,4 +258,38 @@ TEST(EntryViewerStyle, ctrlOChoosesTheColourOfTheCaretLine)
     QTest::keyClick(display.smXSL, Qt::Key_O, Qt::ControlModifier);  // nothing to choose
     EXPECT_EQ(display.smXSL->toPlainText(), "a { color: rgb(10, 20, 30); }\nb { color: rgb(200,100,0); }\nc { }");
     EXPECT_EQ(scriptedUi().colourStarts, (QList<QColor>{QColor(1, 1, 1), QColor(10, 20, 30)}));
+}
+
+TEST_F(EntryPreviewTest, ctrlF3ShowsTheEntryInTheViewerWhenNoPreviewIsOn)
+{
+    TfrDisplay display;
+    QString text = sample::profileText().replace("<browseInMainEditor>true", "<browseInMainEditor>false");
+    TfrEditor* ed = open(0);
+    ASSERT_TRUE(ed->dealWithProfileText(text, makeTempDir() + "/p.xml", "1", false));
+    ASSERT_TRUE(ed->loadBasexEntry("ab_001", "entry", sample::dict));
+    EXPECT_EQ(ed->entryPreview()->pane(), nullptr);
+    EXPECT_TRUE(display.lastEditorCaption.isEmpty());  // loading alone shows nothing
+    ed->smXML->setFocus();
+    QTest::keyClick(ed->smXML, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_TRUE(display.isVisible());
+    EXPECT_EQ(display.lastEditorCaption, ed->windowTitle());
+    ASSERT_TRUE(shows(display.wbDisplay->page(), exampleQuote));
+    EXPECT_EQ(ed->entryPreview()->pane(), nullptr);
+}
+
+TEST_F(EntryPreviewTest, thePreviewSwitchesAreReachableFromTheProfilePage)
+{
+    TfrEditor* ed = open(0);
+    QWidget* general = ed->findChild<QWidget*>("tsGeneral");
+    ASSERT_TRUE(general);
+    const int at = ed->pcEditor->indexOf(general);
+    EXPECT_TRUE(ed->pcEditor->isTabVisible(at));  // the sample shows it
+    ed->cbShowProfileTabsheet->setChecked(false);
+    EXPECT_FALSE(ed->pcEditor->isTabVisible(at));
+    ed->cbShowProfileTabsheet->setChecked(true);
+    EXPECT_TRUE(ed->pcEditor->isTabVisible(at));
+    EXPECT_TRUE(ed->cbBrowseInMainEditor->isChecked());
+    ed->cbShowProfileTabsheet->setChecked(false);
+    ed->reDoProfile(false);
+    EXPECT_TRUE(ed->smProfile->toPlainText().contains("<showProfileTabsheet>false</showProfileTabsheet>"));
 }

@@ -1,8 +1,13 @@
-// What the entry gets from a recording: its length read from the WAV file and the media element.
+// Recordings written as WAV files, and what the entry gets from one: its length read from the WAV
+// file and the media element.
 #include "actions/soundActions.h"
 #include "qstringPrinter.h"
 #include "testEnv.h"
+#include "toneSource.h"
 #include "wavFile.h"
+#include "wavRecorder.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +50,66 @@ TEST(SoundActions, theLengthGoesIntoTheCaretLineAndTheMediaElement)
 
     EXPECT_EQ(mediaElement(" take 1.wav ", "PT1.5S"), "<media mimeType=\"audio/wav\" url=\"sounds/take 1.wav\" dur=\"PT1.5S\"/>");
     EXPECT_EQ(mediaElement("/rec/a&b.wav", ""), "<media mimeType=\"audio/wav\" url=\"/rec/a&amp;b.wav\"/>");
+}
+
+TEST(SoundActions, aRecordingIsAWavFileOfTheSamplesTaken)
+{
+    const QString dir = makeTempDir() + "/sounds/new";  // the folder is made
+    const QString fn = dir + "/take.wav";
+    ToneSource tone;
+    WavRecorder r;
+    ASSERT_TRUE(r.start(fn, &tone)) << r.errorString().toStdString();
+    EXPECT_TRUE(r.isRecording());
+    for (int i = 0; i < 6; ++i)
+        tone.deliver(250);
+    ASSERT_TRUE(r.stop()) << r.errorString().toStdString();
+    EXPECT_FALSE(r.isRecording());
+
+    QFile f(fn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    const QByteArray samples = tone.delivered();
+    ASSERT_EQ(samples.size(), 132300);  // 1.5 s
+    ASSERT_EQ(file.size(), 44 + samples.size());
+    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(file.constData() + at); };
+    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(file.constData() + at); };
+    EXPECT_EQ(file.left(4), "RIFF");
+    EXPECT_EQ(u32(4), quint32(file.size() - 8));
+    EXPECT_EQ(file.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(16), 16u);
+    EXPECT_EQ(u16(20), 1);       // PCM
+    EXPECT_EQ(u16(22), 1);       // mono
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u32(28), 88200u);  // bytes per second
+    EXPECT_EQ(u16(32), 2);       // block align
+    EXPECT_EQ(u16(34), 16);      // bits per sample
+    EXPECT_EQ(file.mid(36, 4), "data");
+    EXPECT_EQ(u32(40), quint32(samples.size()));
+    EXPECT_TRUE(file.mid(44) == samples);
+    EXPECT_EQ(wavDurationMs(fn), 1500);
+}
+
+TEST(SoundActions, aRecordingThatDoesNotEndWellKeepsTheFileThatWasThere)
+{
+    const QString dir = makeTempDir();
+    const QString fn = dir + "/take.wav";
+    ASSERT_TRUE(writeWav(fn, {44100, 1, 16, 4410}));
+    const qint64 before = QFileInfo(fn).size();
+    {
+        ToneSource tone;
+        WavRecorder r;
+        ASSERT_TRUE(r.start(fn, &tone));
+        tone.deliver(500);
+        // the window goes without the recording being stopped
+    }
+    EXPECT_EQ(QFileInfo(fn).size(), before);
+    EXPECT_EQ(wavDurationMs(fn), 100);
+
+    // A file name below a file cannot be written: said, and nothing recorded.
+    ToneSource tone;
+    WavRecorder r;
+    EXPECT_FALSE(r.start(fn + "/inner.wav", &tone));
+    EXPECT_FALSE(r.errorString().isEmpty());
+    EXPECT_FALSE(r.isRecording());
+    EXPECT_FALSE(r.stop());
 }

@@ -17,6 +17,7 @@
 #include "wavFile.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -105,6 +106,20 @@ TEST_F(EditorWindow, actionsReachTheWindowsBesideTheEditor)
         {"switchGraphicEditor2", nullptr, [&] { EXPECT_FALSE(ed->formEditor()->linesShowing()); }},
         {"toggleKeepData", [&] { ed->cbKeepData->setChecked(false); }, [&] { EXPECT_TRUE(ed->cbKeepData->isChecked()); }},
         {"target2cb", [&] { caretAfter(ed, "target=\"#ex_ab_01\""); }, [&] { EXPECT_EQ(scriptedUi().clipboard, "#ex_ab_01"); }},
+        // A path entered on another machine, found here through the profile's replace/by pair.
+        {"navigateLocFile",
+         [&] {
+             ed->commands()->edLocNavReplace->setText("C:/scans");
+             ed->commands()->edLocNavBy->setText(QFileInfo(page).absolutePath());
+             ed->smXML->setText(QString(entry).replace("</entry>", "<ref target=\"#ex_1\"/><ref target=\"C:/scans/page.html\"/>\n</entry>"));
+             caretAfter(ed, "C:/scans/page.html");
+             viewer.hide();
+         },
+         [&] {
+             EXPECT_TRUE(viewer.isVisible());
+             EXPECT_EQ(viewer.sbDisplay->text(), QUrl::fromLocalFile(page).toString());
+             EXPECT_EQ(ed->commands()->sbLocal->text(), "C:/scans/page.html");  // as the line names it
+         }},
         {"insertMediaElement",
          [&] {
              ed->commands()->soundPanel->edSoundFile->setText(wav);
@@ -139,7 +154,7 @@ TEST_F(EditorWindow, actionsReachTheWindowsBesideTheEditor)
         const char* action;
         QString message;
     } refusals[] = {
-        {"navigateLocFile", "navigateLocFile: not available yet"},
+        {"navigateLocFile", "The caret line names no local file (a url, target, facs or source attribute)."},
         {"insertSoundDurationInLine", "Could not find " + missing + "."},
         {"target2cb", "Could not extract id"},
         {"transformEntry", QString()},

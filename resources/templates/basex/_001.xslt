@@ -6,7 +6,7 @@
 
   <xsl:template match="/results">
     <div class="results">
-      <p class="count"><xsl:value-of select="@count"/> entries for "<xsl:value-of select="@q"/>"</p>
+      <p class="count"><xsl:value-of select="@count"/><xsl:choose><xsl:when test="@count = 1"> entry</xsl:when><xsl:otherwise> entries</xsl:otherwise></xsl:choose> for "<xsl:value-of select="@q"/>"</p>
       <xsl:apply-templates select="tei:entry | tei:entryFree"/>
     </div>
   </xsl:template>

@@ -1160,7 +1160,8 @@ function vrn:validate($body as item()*, $autho as xs:string*) {
       return
         if ($doc instance of xs:string) then 'not well-formed: ' || $doc
         else string-join(
-          validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd') ! replace(., ' One of ''.*'' is expected\.$', ''),
+          (: the client names what was expected, shortened to its first names :)
+          validate:xsd-info($doc, file:base-dir() || 'tei_all.xsd'),
           '&#10;')
 };
 

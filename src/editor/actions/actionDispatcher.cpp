@@ -10,6 +10,7 @@
 #include "fileutil.h"
 #include "identifiers.h"
 #include "keyLines.h"
+#include "localFile.h"
 #include "persianLists.h"
 #include "profile.h"
 #include "scriptConversion.h"
@@ -111,7 +112,7 @@ bool ActionDispatcher::dealWithActions(KeySource source, Qt::KeyboardModifiers m
     const bool restoring = action == Action::saveEntry && host_.showsVersion();
     if (!leavesEntryAlone(action) && !restoring && !host_.keyInputIsAllowed())
         return false;
-    host_.log(QStringLiteral("dealWithActions: ") + QString::number(actionNumber(action)));
+    host_.log(QStringLiteral("Action: ") + actionName(action) + (args.isEmpty() ? QString() : QLatin1Char('(') + args + QLatin1Char(')')));
     return run(source, modifiers, args, action);
 }
 
@@ -461,6 +462,17 @@ bool ActionDispatcher::run(KeySource source, Qt::KeyboardModifiers modifiers, co
             return false;
         }
         break;
+    case Action::navigateLocFile: {
+        const QString line = h.lineText(h.caretLine());
+        const LocalFileTarget t = localFileTarget(line, h.localNavReplace(), h.localNavBy());
+        h.showLocalPath(t.path.isEmpty() ? localDocumentPath(line) : t.path);
+        if (t.path.isEmpty()) {
+            ui::seam().message(t.message);
+            return false;
+        }
+        h.showLocalFile(t.path);
+        break;
+    }
     case Action::recordSound:
     case Action::stopRecording:
     case Action::playSound:

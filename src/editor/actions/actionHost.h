@@ -105,6 +105,16 @@ public:
     // without a name).
     virtual QString soundFileName() const { return QString(); }
     virtual QString soundPath() const { return QString(); }
+    // navigateLocFile: the "Local nav. string" pair (replace, by) and showing a local file in the
+    // entry viewer; the path also goes into the local panel of the status bar.
+    virtual QString localNavReplace() const { return QString(); }
+    virtual QString localNavBy() const { return QString(); }
+    virtual void showLocalPath(const QString& path) { Q_UNUSED(path); }
+    virtual void showLocalFile(const QString& path)
+    {
+        Q_UNUSED(path);
+        notAvailable(QStringLiteral("navigateLocFile"));
+    }
     // An action whose window does not exist yet.
     virtual void notAvailable(const QString& actionName) = 0;
     virtual void log(const QString& s) = 0;
