@@ -14,6 +14,8 @@
 #include "TfrTokenEditor.h"
 #include "apputil.h"
 #include "appBuilderPage.h"
+#include "editorTextPages.h"
+#include "textPageGuard.h"
 #include "basexAdminPage.h"
 #include "exportPage.h"
 #include "analysisPage.h"
@@ -696,6 +698,14 @@ bool TfrControl::formCloseQuery()
         return false;
     if (frTokenEditor && !frTokenEditor->mayClose())
         return false;
+    // The text pages of every editor and of this window, in one question.
+    QList<TextPageGuard*> pages;
+    for (int i = 0; i < kEditorSlots; ++i)
+        if (TfrEditor* ed = editors[i])
+            pages << &ed->textPages();
+    pages << &basexAdmin->textPages() << &appBuilder->textPages();
+    if (!TextPageGuard::mayCloseAll(pages))
+        return false;
     // Editors without a BaseX address hold no server locks here: nothing to release.
     for (int i = 0; i < kEditorSlots; ++i)
         if (TfrEditor* ed = editors[i]; ed && ed->isBasexConnection())
@@ -1023,7 +1033,7 @@ void TfrControl::loadProfile_(const QString& fn, int edNum)
     bool ok = false;
     const QString text = readTextFile(fn, &ok);
     XmlDoc doc;
-    if (!ok || !doc.parse(text))
+    if (!ok || !doc.parse(text) || !ed->textPages().mayReplaceGroup(QLatin1String(kProfilePages)))
         return;
     edCurrProfileFN->setText(fn);
     ed->initEditor();

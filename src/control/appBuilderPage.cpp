@@ -206,7 +206,16 @@ AppBuilderPage::AppBuilderPage(QWidget* parent) : QWidget(parent)
     connect(lbUnusedClasses, &QListWidget::itemClicked, this, jump);
     for (QWidget* w : std::initializer_list<QWidget*>{smFieldSelector, smHTML, smJS, smCSS, smXSLT, smIndexDefs, smIndexQuery})
         w->installEventFilter(this);
+    pages_.addSaveGroup(QStringLiteral("site"), [this] { return saveApplication(); });
+    pages_.addSaveGroup(QStringLiteral("indexQuery"), [this] { return saveIndexQuery(); });
+    pages_.addPage(QStringLiteral("HTML"), smHTML, QStringLiteral("site"));
+    pages_.addPage(QStringLiteral("JS"), smJS, QStringLiteral("site"));
+    pages_.addPage(QStringLiteral("CSS"), smCSS, QStringLiteral("site"));
+    pages_.addPage(QStringLiteral("XSLT"), smXSLT, QStringLiteral("site"));
+    pages_.addPage(QStringLiteral("Create Index Query"), smIndexQuery, QStringLiteral("indexQuery"));
 }
+
+QList<const QObject*> AppBuilderPage::siteEditors() const { return {smHTML, smJS, smCSS, smXSLT}; }
 
 QString AppBuilderPage::templatesDir() const { return startDir() + QStringLiteral("templates/basex"); }
 
@@ -270,12 +279,16 @@ void AppBuilderPage::refreshSelectors()
 
 void AppBuilderPage::createFiles()
 {
+    if (!pages_.mayReplace(siteEditors()))
+        return;
     const SiteTexts t = createSiteTexts(templatesDir(), settings(), QDate::currentDate());
     smHTML->setText(t.html);
     edHTMLTemplateFN->setText(paths().html);
     smJS->setText(t.js);
     smXSLT->setText(t.xslt);
     smCSS->setText(t.css);
+    // Generated again at will: not the user's text until it is edited.
+    pages_.markGroupClean(QStringLiteral("site"));
     refreshSelectors();
 }
 
@@ -287,6 +300,8 @@ bool AppBuilderPage::saveApplication()
     const QStringList errors = saveSite(p, {smHTML->text(), smJS->text(), smCSS->text(), smXSLT->text()});
     if (!errors.isEmpty())
         emb_(errors.join(QStringLiteral("\r\n")));
+    else
+        pages_.markGroupClean(QStringLiteral("site"));
     return errors.isEmpty();
 }
 
@@ -317,6 +332,8 @@ bool AppBuilderPage::createWebsite()
 
 void AppBuilderPage::reloadWebsite()
 {
+    if (!pages_.mayReplace(siteEditors()))
+        return;
     const QString fn = edHTMLTemplateFN->text().trimmed();
     if (QFileInfo(fn).isFile()) {
         const QString html = read(fn);
@@ -342,6 +359,8 @@ void AppBuilderPage::reloadWebsite()
         smCSS->setText(read(QFileInfo(templ).isFile() ? templ : p.css));
         refreshSelectors();
     }
+    // What was read is what the files hold.
+    pages_.markGroupClean(QStringLiteral("site"));
 }
 
 void AppBuilderPage::fillStandardFields()
@@ -364,7 +383,27 @@ void AppBuilderPage::loadIndexDefs()
                                                                          : QStringLiteral("templates/indexDefs_all.xml"))));
 }
 
-void AppBuilderPage::createIndexQuery() { smIndexQuery->setText(::createIndexQuery(smIndexDefs->text(), settings())); }
+void AppBuilderPage::createIndexQuery()
+{
+    if (!pages_.mayReplace(smIndexQuery))
+        return;
+    smIndexQuery->setText(::createIndexQuery(smIndexDefs->text(), settings()));
+    pages_.markClean(smIndexQuery);
+}
+
+bool AppBuilderPage::saveIndexQuery()
+{
+    const QString fn = edIndexQueryPath->text().trimmed();
+    if (!fn.isEmpty())
+        QDir().mkpath(QFileInfo(fn).absolutePath());
+    if (fn.isEmpty() || !writeTextFile(fn, smIndexQuery->text()) || !QFileInfo(fn).isFile()) {
+        emb_(QStringLiteral("Could not save"));
+        return false;
+    }
+    pages_.markClean(smIndexQuery);
+    emb_(QStringLiteral("Saved to ") + fn);
+    return true;
+}
 
 bool AppBuilderPage::eventFilter(QObject* o, QEvent* e)
 {
@@ -392,10 +431,7 @@ bool AppBuilderPage::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     if (o == smIndexQuery && ctrlS) {
-        const QString fn = edIndexQueryPath->text().trimmed();
-        QDir().mkpath(QFileInfo(fn).absolutePath());
-        emb_(!fn.isEmpty() && writeTextFile(fn, smIndexQuery->text()) && QFileInfo(fn).isFile() ? QStringLiteral("Saved to ") + fn
-                                                                                               : QStringLiteral("Could not save"));
+        saveIndexQuery();
         return true;
     }
     if (ctrlS && (o == smHTML || o == smJS || o == smCSS || o == smXSLT || o == smIndexDefs)) {

@@ -3,6 +3,7 @@
 // site under construction (HTML, JavaScript, CSS, XSLT), the selector lists and the index query
 // tool. It wires its controls to appBuilder.
 #include "appBuilder.h"
+#include "textPageGuard.h"
 
 #include <QWidget>
 #include <functional>
@@ -56,7 +57,8 @@ public:
 
     SiteSettings settings() const;
     SitePaths paths() const;
-    void createFiles();        // "Create Files"
+    // "Create Files" (asks first when a site editor has unsaved changes).
+    void createFiles();
     bool saveApplication();    // Ctrl+S
     bool createWebsite();      // "Create Website"
     void reloadWebsite();      // "Reload Website"
@@ -66,6 +68,9 @@ public:
     void findUnusedClasses();  // the used list's "Find unused classes"
     // The address of the site's start page on the server.
     QString siteAddress() const;
+    // The site editors and the index query as text pages: modified or not, asked about at the
+    // program's end and before a load replaces them.
+    TextPageGuard& textPages() { return pages_; }
     // The server's base address (the "BaseX" tab's host); the local default when not set.
     std::function<QString()> serverAddress;
 
@@ -80,6 +85,9 @@ protected:
 
 private:
     void refreshSelectors();
+    bool saveIndexQuery();
+    QList<const QObject*> siteEditors() const;
+    TextPageGuard pages_;
     QString templatesDir() const;
 };
 

@@ -10,6 +10,7 @@
 #include "httpClient.h"
 #include "namedwidget.h"
 #include "protocol.h"
+#include "textPageGuard.h"
 #include "uiseam.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ BasexAdminPage::BasexAdminPage(QTabWidget* pcBasex, const BasexAdminHost& host, 
                 *host_.adminAuthenticated = false;
         });
     }
+    pages_ = std::make_unique<TextPageGuard>();
+    pages_->addSaveGroup(QStringLiteral("config"), [this] { return saveConfig(); });
+    pages_->addPage(QStringLiteral("DB Admin"), seBasexConfig, QStringLiteral("config"));
     for (QLineEdit* pw : {edAdminPW1, edAdminPW2, edAdminPW3})
         pw->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{edProfileFN, edImportFile, edRequestContentType, edRequestContentType1,
@@ -514,22 +518,29 @@ void BasexAdminPage::loadConfig()
         edBasexConfigFN->setText(localServerDataDir() + QStringLiteral("/basex/.basex"));
     bool ok = false;
     const QString text = readTextFile(edBasexConfigFN->text().trimmed(), &ok);
-    if (ok)
-        seBasexConfig->setPlainText(text);
-    else
+    if (!ok) {
         emb_(QStringLiteral("Could not find ") + edBasexConfigFN->text().trimmed());
+        return;
+    }
+    if (pages_->mayReplace(seBasexConfig))
+        seBasexConfig->setPlainText(text);
 }
 
-void BasexAdminPage::saveConfig()
+bool BasexAdminPage::saveConfig()
 {
     const QString fn = edBasexConfigFN->text().trimmed();
-    if (fn.isEmpty())
-        return;
+    if (fn.isEmpty()) {
+        emb_(QStringLiteral("I need a file name!"));
+        return false;
+    }
     QDir().mkpath(QFileInfo(fn).absolutePath());
-    if (writeTextFile(fn, seBasexConfig->toPlainText()))
-        emb_(QStringLiteral("Saved to \r\n     ") + fn);
-    else
+    if (!writeTextFile(fn, seBasexConfig->toPlainText())) {
         emb_(QStringLiteral("Could not save"));
+        return false;
+    }
+    pages_->markClean(seBasexConfig);
+    emb_(QStringLiteral("Saved to \r\n     ") + fn);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // dictionaryImport, dictUsers, adminSecret); it adds its pages to the tab's page control.
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class DictionaryImport;
+class TextPageGuard;
 struct ImportOutcome;
 
 class QScrollArea;
@@ -85,8 +87,10 @@ public:
     void createUser();                       // "Create User"
     void showUsers();                        // "Show Users"
     void combineUsers();                     // "User Records to Clipboard"
-    void loadConfig();                       // Enter in "Config. file "
-    void saveConfig();                       // Ctrl+S in the configuration editor
+    void loadConfig();                       // Enter in "Config. file " (asks first over unsaved changes)
+    bool saveConfig();                       // Ctrl+S in the configuration editor; true once written
+    // The configuration editor as a text page: modified or not, asked about at the program's end.
+    TextPageGuard& textPages() const { return *pages_; }
 
 signals:
     // The dictionary creation has ended (created or not).
@@ -108,4 +112,5 @@ private:
     QTabWidget* pc_;
     BasexAdminHost host_;
     DictionaryImport* import_ = nullptr;
+    std::unique_ptr<TextPageGuard> pages_;
 };

@@ -3,6 +3,7 @@
 
 #include "namedwidget.h"
 #include "editorHost.h"
+#include "editorTextPages.h"
 #include "editorCommands.h"
 #include "besideView.h"
 #include "entryGuard.h"
@@ -27,6 +28,7 @@
 #include "resultList.h"
 #include "resultListBox.h"
 #include "tempFolder.h"
+#include "textPageGuard.h"
 #include "tiedQueries.h"
 #include "tsomod.h"
 #include "uiseam.h"
@@ -203,6 +205,8 @@ TfrEditor::TfrEditor(QWidget* parent) : QMainWindow(parent)
                                   static_cast<QPlainTextEdit*>(stylesPage_->smMultipleEntriesStyle)})
         connect(style, &QPlainTextEdit::textChanged, this, [this] { stylesPage_->storeInto(profile); });
     preview_ = new EntryPreview(this);
+    pages_ = std::make_unique<TextPageGuard>([this] { return windowTitle(); });
+    registerEditorTextPages(*this, *pages_);
     connectSession();
     recovery_ = new RecoveryKeeper(this, [this]() -> std::optional<RecoveredText> {
         if (!hasUnsavedChanges() || getActText().trimmed().isEmpty())
@@ -613,8 +617,11 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
         return false;
     }
     smProfile->setPlainText(text);
+    shownProfileText_ = text;
     setProfilePath(fn);
-    p.tempPath = resolveTempPath(p.tempPath);
+    // The folder is made sure of now; the profile keeps the setting as written (it is resolved
+    // where it is used), so that saving the profile does not change it.
+    resolveTempPath(p.tempPath);
     if (p.tableName.trimmed().isEmpty())
         ui::seam().message(QStringLiteral("I need a table name"));
     applyProfileDefaults(p);
@@ -627,6 +634,7 @@ bool TfrEditor::dealWithProfileText(const QString& text, const QString& fn, cons
     if (onConcordancePath)
         onConcordancePath(this, profile.concordPath);
     applyProfileToControls();
+    pages_->markGroupClean(QLatin1String(kProfilePages));
     applyHttpSettings();
     if (!edNum.isEmpty())
         setWindowTitle(QStringLiteral("Editor ") + edNum + QStringLiteral(": ") + profile.tableName);
@@ -819,7 +827,7 @@ void TfrEditor::setProfilePath(const QString& path) { sbProfilePanel0->setText(p
 
 void TfrEditor::closeEvent(QCloseEvent* e)
 {
-    if (!mayReplaceEntry()) {
+    if (!mayReplaceEntry() || !pages_->mayClose()) {
         e->ignore();
         return;
     }
@@ -1581,18 +1589,21 @@ void TfrEditor::validationClick()
 
 void TfrEditor::loadHeader()
 {
-    if (!isBasexConnection() || !checkIdentity())
+    if (!isBasexConnection() || !checkIdentity() || !pages_->mayReplace(smHeader))
         return;
     if (const auto header = session.getHeader())
         smHeader->setPlainText(*header);
 }
 
-void TfrEditor::saveHeader()
+bool TfrEditor::saveHeader()
 {
     if (!isBasexConnection() || !checkIdentity())
-        return;
+        return false;
     const QString answer = session.putHeader(smHeader->toPlainText());
+    if (answer.isEmpty())
+        pages_->markClean(smHeader);
     ui::seam().message(answer.isEmpty() ? QStringLiteral("Header saved") : answer);
+    return answer.isEmpty();
 }
 
 void TfrEditor::getStatisticsForHeader()
@@ -1605,7 +1616,7 @@ void TfrEditor::getStatisticsForHeader()
     const QString stats = prepareStatistics(answer, normalizedDate_(QDateTime::currentDateTime()));
     QString header = smHeader->toPlainText();
     if (insertStatistics(header, stats)) {
-        smHeader->setPlainText(header);
+        replaceAsEdit(smHeader, header);
         ui::seam().message(QStringLiteral("Inserted"));
     } else {
         ui::seam().setClipboardText(stats);
@@ -1671,12 +1682,24 @@ Profile TfrEditor::profileFromControls() const
 QString TfrEditor::reDoProfile(bool save)
 {
     if (!smProfile->toPlainText().trimmed().isEmpty() && !profilePath().trimmed().isEmpty()) {
+        // What was typed into the profile text itself counts as much as the other pages.
+        const Profile fromPages = profileFromControls();
+        Profile p;
+        if (!mergeProfileTextEdits(fromPages, shownProfileText_, smProfile->toPlainText(), p)) {
+            ui::seam().message(QStringLiteral("Not wellformed (Profile page); nothing was regenerated or saved"));
+            return QString();
+        }
         bool ok = true;
-        const QString text = createProfileString(profileFromControls(), QDateTime::currentDateTime(), &ok);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString text = createProfileString(p, now, &ok);
         if (!ok)
             ui::seam().message(QStringLiteral("Not wellformed ..."));
-        smProfile->setPlainText(text);
-        profile = profileFromControls();
+        profile = p;
+        // The pages show the settings taken from the text.
+        if (text != createProfileString(fromPages, now))
+            applyProfileToControls();
+        replaceAsEdit(smProfile, text);
+        shownProfileText_ = text;
     }
     // Saving reports its own refusals (no file name, an empty or broken page).
     return save ? saveProfile() : QString();
@@ -1706,6 +1729,10 @@ QString TfrEditor::saveProfile()
         return QString();
     }
     log(QStringLiteral("Saved profile: ") + path);
+    // The text on the page is saved; the other pages are saved when the profile is regenerated.
+    pages_->markClean(smProfile);
+    if (text == shownProfileText_)
+        pages_->markGroupClean(QLatin1String(kProfilePages));
     ui::seam().message(QStringLiteral("Saved to ") + path);
     return path;
 }
@@ -1730,7 +1757,7 @@ void TfrEditor::getProfileFromServer()
         ui::seam().message(QStringLiteral("Basex connection needed"));
         return;
     }
-    if (!checkIdentity())
+    if (!checkIdentity() || !pages_->mayReplaceGroup(QLatin1String(kProfilePages)))
         return;
     const QString text = session.fetchProfile();
     if (text.isEmpty())

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +26,7 @@ class QTabWidget;
 class QWidget;
 class ResultListBox;
 class StrListModel;
+class TextPageGuard;
 class XmlTextEdit;
 
 class TfrEditor : public QMainWindow {
@@ -119,7 +121,8 @@ public:
     bool entryParses(const QString& refusal);
     void validationClick();
     void loadHeader();
-    void saveHeader();
+    // True when the server took the header.
+    bool saveHeader();
     void getStatisticsForHeader();
     void insertChangeElement();
     void insertEmptyTeiHeader();
@@ -135,6 +138,10 @@ public:
     void getProfileFromServer();
     // The profile with the values of the configuration pages.
     Profile profileFromControls() const;
+
+    // The text pages of the window (profile pages, header, macro, transform style): whether each is
+    // modified, the question at closing and before a load replaces one.
+    TextPageGuard& textPages() const { return *pages_; }
 
     // The unsaved mark.
     void panelRed(const QString& caption = QString());
@@ -290,6 +297,8 @@ private:
     bool readOnly_ = false;
     QString historicalDt_;
     class WindowRecovery* pageRecovery_ = nullptr;   // the profile pages' unsaved text
+    std::unique_ptr<TextPageGuard> pages_;
+    QString shownProfileText_;   // the profile text as the program last put it on the "Profile" page
     class RecoveryKeeper* recovery_ = nullptr;   // the version shown read-only as "Historical", empty otherwise
     bool settingText_ = false;
     bool queryControlAlt_ = false;

@@ -29,6 +29,7 @@
 #include "soundPanel.h"
 #include "timeutil.h"
 #include "tsomod.h"
+#include "textPageGuard.h"
 #include "uiseam.h"
 #include "uniEditor.h"
 #include "xmlTextEdit.h"
@@ -544,7 +545,7 @@ void EditorCommands::assignKey()
     }
     if (!a.changed)
         return;
-    smKeys->setPlainText(QString(a.keyList).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    replaceAsEdit(smKeys, QString(a.keyList).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (ui::seam().question(QStringLiteral("Do you want to save the key list in the local profile?")))
         ed_->reDoProfile(true);
 }
@@ -577,7 +578,7 @@ void EditorCommands::templatesKey(QKeyEvent* e, bool* consumed)
             if (f.open(QIODevice::ReadOnly))
                 texts << QString::fromUtf8(f.readAll());
         }
-        smInsertTemplates->setPlainText(collectTemplatesInto(smInsertTemplates->toPlainText(), texts));
+        replaceAsEdit(smInsertTemplates, collectTemplatesInto(smInsertTemplates->toPlainText(), texts));
         *consumed = true;
     } else if (key == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {
         ed_->reDoProfile(true);
@@ -597,34 +598,48 @@ void EditorCommands::macroKey(QWidget* source, QKeyEvent* e, bool* consumed)
 {
     const int key = e->key();
     if (e->modifiers() == Qt::ControlModifier && key == Qt::Key_S && source == smMacro) {
-        QString fn = edMacroFile->text().trimmed();
-        if (fn.isEmpty()) {
-            ui::seam().message(QStringLiteral("I need a name."));
-        } else {
-            if (!QFileInfo(fn).isAbsolute())
-                fn = mkps({QStringLiteral("macros"), fn});
-            QDir().mkpath(QFileInfo(fn).absolutePath());
-            QFile f(fn);
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(smMacro->toPlainText().toUtf8()) >= 0)
-                ui::seam().message(QStringLiteral("Saved to ") + fn);
-            else
-                ui::seam().message(QStringLiteral("Could not write ") + fn);
-        }
+        saveMacroFile();
         *consumed = true;
     } else if (key == Qt::Key_F5 && source == smMacro) {
         execMacroFromEditor();
         *consumed = true;
     } else if (isEnter(key) && source == edMacroFile) {
+        *consumed = true;
         QString fn = edMacroFile->text().trimmed();
         if (!QFileInfo::exists(fn))
             fn = mkps({QStringLiteral("macros"), fn});
+        // Asked before the file is opened: saving first may write the same file.
+        if (!QFileInfo::exists(fn)) {
+            ui::seam().message(edMacroFile->text().trimmed() + QStringLiteral(" does not exist."));
+            return;
+        }
+        if (!ed_->textPages().mayReplace(smMacro))
+            return;
         QFile f(fn);
         if (f.open(QIODevice::ReadOnly))
             smMacro->setPlainText(QString::fromUtf8(f.readAll()));
         else
-            ui::seam().message(edMacroFile->text().trimmed() + QStringLiteral(" does not exist."));
-        *consumed = true;
+            ui::seam().message(QStringLiteral("Could not read ") + fn);
     }
+}
+
+bool EditorCommands::saveMacroFile()
+{
+    QString fn = edMacroFile->text().trimmed();
+    if (fn.isEmpty()) {
+        ui::seam().message(QStringLiteral("I need a name."));
+        return false;
+    }
+    if (!QFileInfo(fn).isAbsolute())
+        fn = mkps({QStringLiteral("macros"), fn});
+    // Said only once the text is in the file: the write is flushed and checked first.
+    if (!writeTextFile(fn, smMacro->toPlainText())) {
+        ui::seam().message(QStringLiteral("Could not write ") + fn);
+        return false;
+    }
+    ed_->textPages().markClean(smMacro);
+    ui::seam().message(QStringLiteral("Saved to ") + fn);
+    return true;
 }
 
 void EditorCommands::execMacroFromEditor()

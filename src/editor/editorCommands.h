@@ -41,6 +41,9 @@ public:
     // entry shown may not be replaced.
     bool loadTemplateFile(const QString& text);
     void execMacroFromEditor();
+    // Ctrl+S on the "Macro" page: writes the page to the file named in its field (a bare name in
+    // the "macros" folder); true once the file holds it.
+    bool saveMacroFile();
     // The first save of a new entry ("tempID") writes its "create" change record into text.
     void addCreateRecord(QString& text) const;
     // "Check ID": whether the entry's id is still free on the server.

@@ -4,6 +4,7 @@
 #include "displayFormat.h"
 #include "entryNodes.h"
 #include "namedwidget.h"
+#include "textPageGuard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QToolButton>
@@ -135,32 +137,30 @@ QString GraphEditorPage::displayFormats() const { return smDisplayFormats->toPla
 
 void GraphEditorPage::setLists(const QString& displayXPaths, const QString& displayFormats)
 {
-    showing_ = true;
+    // Setting the lists moves the caret, which shows a format: the guard must hold throughout.
+    const QScopedValueRollback<bool> guard(showing_, true);
     smDisplayXPaths5->setPlainText(QString(displayXPaths).remove(QLatin1Char('\r')));
     smDisplayFormats->setPlainText(QString(displayFormats).remove(QLatin1Char('\r')));
     smFormatDetails->clear();
     lbFormatName->clear();
     currentName_.clear();
-    showing_ = false;
 }
 
 void GraphEditorPage::showCaretLineFormat()
 {
-    showing_ = true;
+    const QScopedValueRollback<bool> guard(showing_, true);
     currentName_ = formatNameInLine(caretLine(smDisplayXPaths5));
     lbFormatName->setText(currentName_);
     smFormatDetails->setPlainText(currentName_.isEmpty() ? QString()
                                   : formatDetails(getDisplayFormat(currentName_, displayFormats())).join(QLatin1Char('\n')));
     showColours();
-    showing_ = false;
 }
 
 void GraphEditorPage::storeDetails()
 {
     if (currentName_.isEmpty())
         return;
-    smDisplayFormats->setPlainText(storeFormat(displayFormats(), currentName_,
-                                               smFormatDetails->toPlainText().split(QLatin1Char('\n'))));
+    replaceAsEdit(smDisplayFormats, storeFormat(displayFormats(), currentName_, smFormatDetails->toPlainText().split(QLatin1Char('\n'))));
     showColours();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,8 +92,17 @@ bool PersianListsPage::forEachEntry(const std::function<void(const QString&)>& e
     return true;
 }
 
+bool PersianListsPage::mayWrite(const QString& fn)
+{
+    // Asked before the entries are read: a list of a whole dictionary takes a while.
+    return fn.isEmpty() || !QFileInfo::exists(fn)
+           || ui::seam().question(fn + QStringLiteral(" exists. Do you want to overwrite it?"));
+}
+
 bool PersianListsPage::createLemmaList()
 {
+    if (!mayWrite(edLemmaPath->text().trimmed()))
+        return false;
     QList<persian::LemmaPair> pairs;
     const bool normalise = cbNormaliseYe->isChecked();
     if (!forEachEntry([&](const QString& text) { persian::createLemmaListItems(pairs, text, normalise); }))
@@ -113,6 +123,8 @@ bool PersianListsPage::getSingleItem()
 
 bool PersianListsPage::createVerbs()
 {
+    if (!cbRawData2Clipboard->isChecked() && !mayWrite(edVerbPath->text().trimmed()))
+        return false;
     QList<persian::VerbForm> forms;
     const bool ignoreInformal = cbIgnoreInformal->isChecked();
     if (!forEachEntry([&](const QString& text) { forms += persian::createVerbForms(text, ignoreInformal); }))

@@ -40,6 +40,8 @@ protected:
 private:
     // Reads every listed entry and hands it to each; false when a read failed (shown to the user).
     bool forEachEntry(const std::function<void(const QString& text)>& each);
+    // False when fn exists and the user does not want it overwritten.
+    bool mayWrite(const QString& fn);
 
     Host host_;
 };

@@ -1,6 +1,8 @@
 #include "transformStylePage.h"
 
 #include "TfrDisplay.h"
+#include "TfrEditor.h"
+#include "textPageGuard.h"
 #include "actions/actionHost.h"
 #include "fileutil.h"
 #include "namedwidget.h"
@@ -55,18 +57,44 @@ TransformStylePage::TransformStylePage(ActionHost& host, QWidget* parent) : QWid
 
 QString TransformStylePage::styleFile() const { return styleFilePath(edTransformStyle->text()); }
 
+bool TransformStylePage::mayReplaceStyle()
+{
+    TfrEditor* ed = host_.editorWindow();
+    return !ed || ed->textPages().mayReplace(smTransformStyle);
+}
+
 void TransformStylePage::showStyle(const QString& fileName, const QString& style)
 {
+    if (!mayReplaceStyle())
+        return;
     edTransformStyle->setText(fileName);
     smTransformStyle->setPlainText(style);
 }
 
 bool TransformStylePage::loadStyleFile()
 {
+    // Asked before the file is opened: saving first writes the same file.
+    if (!QFileInfo::exists(styleFile()) || !mayReplaceStyle())
+        return false;
     QFile f(styleFile());
     if (!f.open(QIODevice::ReadOnly))
         return false;
     smTransformStyle->setPlainText(QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+bool TransformStylePage::saveStyleFile()
+{
+    if (!wf__(smTransformStyle->toPlainText())) {
+        ui::seam().message(QStringLiteral("Not wellformed"));
+        return false;
+    }
+    if (!writeTextFile(styleFile(), smTransformStyle->toPlainText())) {
+        ui::seam().message(QStringLiteral("Could not save ") + styleFile());
+        return false;
+    }
+    smTransformStyle->document()->setModified(false);
+    ui::seam().message(QStringLiteral("Saved to \r\n      ") + styleFile());
     return true;
 }
 
@@ -109,13 +137,7 @@ bool TransformStylePage::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             if (k->key() == Qt::Key_S) {
-                if (!wf__(smTransformStyle->toPlainText())) {
-                    ui::seam().message(QStringLiteral("Not wellformed"));
-                } else if (writeTextFile(styleFile(), smTransformStyle->toPlainText())) {
-                    ui::seam().message(QStringLiteral("Saved to \r\n      ") + styleFile());
-                } else {
-                    ui::seam().message(QStringLiteral("Could not save ") + styleFile());
-                }
+                saveStyleFile();
                 return true;
             }
         }

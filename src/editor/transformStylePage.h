@@ -21,7 +21,10 @@ public:
     // The entry transformed with the page's style into the viewer's "XML" page (with show, the
     // viewer comes up on that page); empty when something did not work (said in a message).
     QString doTransformation(bool show);
+    // Loads the field's style file (asking first when the page has unsaved changes).
     bool loadStyleFile();
+    // Ctrl+S: the page into the field's file when it is well-formed; true once written.
+    bool saveStyleFile();
     // "Trans. to Editor" with the field's file.
     std::function<void(const QString& styleName)> onTransToEditor;
 
@@ -32,5 +35,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool mayReplaceStyle();
     ActionHost& host_;
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+const QStringList& knownElementNames();
+
 const QString CRLF = QStringLiteral("\r\n");
 
 QString toCrlf(QString s)
@@ -184,6 +186,14 @@ bool readProfile(const QString& text, Profile& out)
         p.queryTemplates = q;
     }
 
+    // What the program has no setting for goes back into the file as it came.
+    QStringList others;
+    if (auto* root = doc.root())
+        for (auto* n : doc.select(QStringLiteral("*"), root))
+            if (!knownElementNames().contains(XmlDoc::nameOf(n)))
+                others << XmlDoc::serialise(n);
+    p.otherElements = others.join(CRLF);
+
     QString keys = txt("keys");
     keys.replace(QLatin1String("&lt;"), QLatin1String("<"));
     keys.replace(QLatin1String("&gt;"), QLatin1String(">"));
@@ -199,7 +209,10 @@ QString profileTimeStamp(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
 }
 
-QString createProfileString(const Profile& p, const QDateTime& when, bool* wellFormed)
+namespace {
+
+// The elements of the profile document, one string each, always the same number in the same order.
+QStringList profileElements(const Profile& p)
 {
     QStringList b;
     auto text = [&](const char* name, const QString& v) { b << ele(QLatin1String(name), escapeXmlText(v)); };
@@ -269,13 +282,70 @@ QString createProfileString(const Profile& p, const QDateTime& when, bool* wellF
     text("tieTo", p.tieTo);
     b << ele(QStringLiteral("URLtemplate"), char2xmlEntity(p.URLtemplate));
     b << ele(QStringLiteral("urlTemplates"), char2xmlEntity(toCrlf(p.urlTemplates)));
+    // Always one entry (empty when there are none), so that every profile has as many.
+    b << p.otherElements;
+    return b;
+}
 
-    const QString s = QStringLiteral("<profile when=\"%1\" xml:id=\"dictProfile\" xml:space=\"preserve\">")
-                              .arg(profileTimeStamp(when))
-                      + CRLF + b.join(CRLF) + QStringLiteral("</profile>");
+// The names of the elements the writer writes.
+const QStringList& knownElementNames()
+{
+    static const QStringList names = [] {
+        QStringList n{QStringLiteral("queryTemplates")};   // an empty setting writes no element
+        for (const QString& e : profileElements(Profile{}))
+            if (e.startsWith(QLatin1Char('<')))
+                n << e.mid(1, e.indexOf(QRegularExpression(QStringLiteral("[\\s>/]")), 1) - 1);
+        return n;
+    }();
+    return names;
+}
+
+QString profileDocument(const QStringList& elements, const QDateTime& when)
+{
+    QStringList present = elements;
+    present.removeAll(QString());
+    return QStringLiteral("<profile when=\"%1\" xml:id=\"dictProfile\" xml:space=\"preserve\">").arg(profileTimeStamp(when))
+           + CRLF + present.join(CRLF) + QStringLiteral("</profile>");
+}
+
+} // namespace
+
+QString createProfileString(const Profile& p, const QDateTime& when, bool* wellFormed)
+{
+    const QString s = profileDocument(profileElements(p), when);
     if (wellFormed)
         *wellFormed = XmlDoc::wellFormed(s);
     return s;
+}
+
+bool mergeProfileTextEdits(const Profile& pages, const QString& shown, const QString& edited, Profile& out)
+{
+    Profile fromShown, fromEdited;
+    if (!readProfile(edited, fromEdited))
+        return false;
+    if (!readProfile(shown, fromShown))
+        fromShown = pages;
+    // Both texts go through the same reader and writer, so only what the user changed differs.
+    const QStringList before = profileElements(fromShown);
+    const QStringList after = profileElements(fromEdited);
+    if (before == after) {
+        out = pages;
+        return true;
+    }
+    QStringList merged = profileElements(pages);
+    for (qsizetype i = 0; i < merged.size(); ++i)
+        if (before.at(i) != after.at(i))
+            merged[i] = after.at(i);
+    Profile p;
+    if (!readProfile(profileDocument(merged, QDateTime::currentDateTime()), p))
+        return false;
+    // Settings that are not in the document stay as the pages have them.
+    p.kafReference = pages.kafReference;
+    p.yaReference = pages.yaReference;
+    p.upDownloadDelay = pages.upDownloadDelay;
+    p.pointerTemplateList = pages.pointerTemplateList;
+    out = p;
+    return true;
 }
 
 void readDisplayXPaths(const QString& markup, QString& displayXPathsList, QString& displayFormats)

@@ -76,6 +76,9 @@ struct Profile {
     QString displayXPathsList;    // lines: display line [+ " {" name "}"]
     QString displayFormats;       // lines: name ": " format
 
+    // elements of the document this program has no setting for, kept as written and written back
+    QString otherElements;
+
     // not in the document: defaults filled at every load
     QString kafReference;
     QString yaReference;
@@ -101,6 +104,12 @@ void applyProfileDefaults(Profile& p);
 // The complete profile document. When wellFormed is given it tells whether the result parses.
 QString createProfileString(const Profile& p, const QDateTime& when = QDateTime::currentDateTime(),
                             bool* wellFormed = nullptr);
+
+// The profile of the configuration pages (pages) with what the user changed in the profile
+// text itself: every setting that differs between shown (the text as the program last put it
+// on the page) and edited (the page's text now) comes from edited, all others from pages.
+// False (out untouched) when edited is not well-formed.
+bool mergeProfileTextEdits(const Profile& pages, const QString& shown, const QString& edited, Profile& out);
 
 // The document's `when` stamp: year_MM_dd_hh_mm_ss.
 QString profileTimeStamp(const QDateTime& when);

@@ -32,6 +32,15 @@ public:
                                              QMessageBox::Cancel);
         return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
+    Answer saveDiscardCancel(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int b = box.exec();
+        return b == QMessageBox::Save ? Answer::Yes : b == QMessageBox::Discard ? Answer::No : Answer::Cancel;
+    }
     QString openFileName(const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), dir, filter);

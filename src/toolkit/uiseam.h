@@ -18,6 +18,9 @@ public:
     virtual bool question(const QString& text) = 0;
     // A question with Yes, No and Cancel (closing the box is Cancel).
     virtual Answer yesNoCancel(const QString& text) = 0;
+    // A question about unsaved text with Save (Yes), Discard (No) and Cancel; closing the box is
+    // Cancel. Without a box of its own it is the Yes/No/Cancel question.
+    virtual Answer saveDiscardCancel(const QString& text) { return yesNoCancel(text); }
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFileName(const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& dir, const QString& filter) = 0;

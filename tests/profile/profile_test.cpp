@@ -1,6 +1,8 @@
 #include "profile.h"
 #include "testEnv.h"
 
+#include "profileElements.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -205,4 +207,53 @@ TEST(Profile, DisplayXPathsShareFormatNamesAndWriteBack)
     readDisplayXPaths(written, xpaths2, formats2);
     EXPECT_EQ(xpaths2, xpaths);
     EXPECT_EQ(formats2, formats);
+}
+
+// A profile read and written back unchanged holds every element of the original, each as it
+// was (line ends aside).
+TEST(Profile, ReadAndWrittenBackEqualsTheOriginalElementForElement)
+{
+    const QStringList files = allProfileFiles();
+    ASSERT_GE(files.size(), 4);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString original = QString::fromUtf8(f.readAll());
+        Profile p;
+        ASSERT_TRUE(readProfile(original, p));
+        expectEveryElementKept(original, createProfileString(p), deliberatelyRewritten(file));
+    }
+}
+
+// What the user typed into the profile text wins where it changed something; every other
+// setting comes from the configuration pages.
+TEST(Profile, TextEditsJoinThePagesSettings)
+{
+    const QString shown = readFixture("profile_full.xml");
+    Profile pages;
+    ASSERT_TRUE(readProfile(shown, pages));
+    ASSERT_FALSE(pages.browseInBrowserForm);
+    pages.keys = "F1=nextEntry";            // typed on the "Keys" page
+    pages.kafReference = "&#x643;";         // not in the document at all
+
+    QString edited = shown;
+    edited.replace("<browseInBrowserForm>false</browseInBrowserForm>", "<browseInBrowserForm>true</browseInBrowserForm>");
+    ASSERT_NE(edited, shown);
+    Profile merged;
+    ASSERT_TRUE(mergeProfileTextEdits(pages, shown, edited, merged));
+    EXPECT_TRUE(merged.browseInBrowserForm);
+    EXPECT_EQ(merged.keys, "F1=nextEntry");
+    EXPECT_EQ(merged.kafReference, "&#x643;");
+    EXPECT_EQ(merged.tableName, pages.tableName);
+
+    // Nothing typed into the text: the pages as they are.
+    ASSERT_TRUE(mergeProfileTextEdits(pages, shown, shown, merged));
+    EXPECT_EQ(createProfileString(merged, QDateTime(QDate(2020, 1, 1), QTime(0, 0))),
+              createProfileString(pages, QDateTime(QDate(2020, 1, 1), QTime(0, 0))));
+
+    // A broken text is refused and the result left alone.
+    merged.tableName = "untouched";
+    EXPECT_FALSE(mergeProfileTextEdits(pages, shown, edited + "<", merged));
+    EXPECT_EQ(merged.tableName, "untouched");
 }
