@@ -234,7 +234,7 @@ TEST_F(EditorPages, RedoAndSaveKeepsEditsOfTheProfileText)
 }
 
 // The macro page says "Saved to" only once the file holds the text, and a failed write as failed.
-TEST_F(EditorPages, DISABLED_MacroSaveSaysWhatHappened)
+TEST_F(EditorPages, MacroSaveSaysWhatHappened)
 {
     // A user whose messages look into the file the moment they are shown.
     struct Watching : ScriptedUi {
@@ -251,7 +251,9 @@ TEST_F(EditorPages, DISABLED_MacroSaveSaysWhatHappened)
     } restore;
     load();
     auto* cmd = ed->commands();
-    for (const QString& fn : {macroFn, QString("/dev/full")}) {
+    // A file below a file cannot be written.
+    const QString unwritable = macroFn + QStringLiteral("/m.txt");
+    for (const QString& fn : {macroFn, unwritable}) {
         SCOPED_TRACE(fn.toStdString());
         watching.messages.clear();
         watching.file = fn;
