@@ -13,7 +13,9 @@ endfunction()
 # adding a file never means touching the build files; the dependencies are named here,
 # which keeps the arrows between subsystems visible.
 function(varnel_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # SEPARATE_SERVER names server test suites that run as a test of their own, each in a process
+  # (and with a server) of its own: the web views of the suites before them can starve theirs.
+  cmake_parse_arguments(ARG "" "" "DEPS;SEPARATE_SERVER" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
@@ -34,7 +36,9 @@ endfunction()
 # One test program per subsystem and label: files named *_gui_test.cpp are widget tests,
 # *_server_test.cpp talk to a private dictionary server, every other *_test.cpp is a unit test.
 function(varnel_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # SEPARATE_SERVER names server test suites that run as a test of their own, each in a process
+  # (and with a server) of its own: the web views of the suites before them can starve theirs.
+  cmake_parse_arguments(ARG "" "" "DEPS;SEPARATE_SERVER" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   set(gui ${all})
   list(FILTER gui INCLUDE REGEX "_gui_test\\.cpp$")
@@ -57,9 +61,22 @@ function(varnel_tests subsystem)
       target_link_libraries(${exe} PRIVATE testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
       set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       add_dependencies(${exe} resources)
-      add_test(NAME ${exe} COMMAND ${exe})
-      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 900
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;VARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VARNEL_BUILD_DIR=${CMAKE_BINARY_DIR}")
+      set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;VARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VARNEL_BUILD_DIR=${CMAKE_BINARY_DIR}")
+      set(rest "")
+      if(label STREQUAL "server")
+        foreach(suite ${ARG_SEPARATE_SERVER})
+          add_test(NAME ${exe}_${suite} COMMAND ${exe} --gtest_filter=${suite}.*)
+          set_tests_properties(${exe}_${suite} PROPERTIES LABELS ${label} TIMEOUT 900 ENVIRONMENT "${env}")
+          string(APPEND rest ":${suite}.*")
+        endforeach()
+      endif()
+      if(rest)
+        string(SUBSTRING "${rest}" 1 -1 rest_list)
+        add_test(NAME ${exe} COMMAND ${exe} --gtest_filter=-${rest_list})
+      else()
+        add_test(NAME ${exe} COMMAND ${exe})
+      endif()
+      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 900 ENVIRONMENT "${env}")
     endif()
   endforeach()
 endfunction()

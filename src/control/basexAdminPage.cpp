@@ -516,14 +516,20 @@ void BasexAdminPage::loadConfig()
     // The local server's BaseX options file when nothing is named.
     if (edBasexConfigFN->text().trimmed().isEmpty())
         edBasexConfigFN->setText(localServerDataDir() + QStringLiteral("/basex/.basex"));
-    bool ok = false;
-    const QString text = readTextFile(edBasexConfigFN->text().trimmed(), &ok);
-    if (!ok) {
+    if (!QFileInfo::exists(edBasexConfigFN->text().trimmed())) {
         emb_(QStringLiteral("Could not find ") + edBasexConfigFN->text().trimmed());
         return;
     }
-    if (pages_->mayReplace(seBasexConfig))
-        seBasexConfig->setPlainText(text);
+    // Asked before the file is read: saving first writes the same file.
+    if (!pages_->mayReplace(seBasexConfig))
+        return;
+    bool ok = false;
+    const QString text = readTextFile(edBasexConfigFN->text().trimmed(), &ok);
+    if (!ok) {
+        emb_(QStringLiteral("Could not read ") + edBasexConfigFN->text().trimmed());
+        return;
+    }
+    seBasexConfig->setPlainText(text);
 }
 
 bool BasexAdminPage::saveConfig()

@@ -119,7 +119,7 @@ TEST(AppBuilderServer, generatedSiteIsServedAndAnswersAQueryInTheBrowser)
     }, 10000);
     ASSERT_EQ(answer.status, 200) << answer.text().toStdString();
     EXPECT_TRUE(answer.text().contains(QStringLiteral("class=\"lemma\" lang=\"sw\">neno1<"))) << answer.text().toStdString();
-    EXPECT_TRUE(answer.text().contains(QStringLiteral("1 entries")));
+    EXPECT_TRUE(answer.text().contains(QStringLiteral("1 entry for")));
     // the site reads its own dictionary only, whatever a visitor sends
     const TestHttpReply other = s.request("GET", QStringLiteral("/test_site/api/query?field=any&q=*&dict=vrn__users"));
     EXPECT_FALSE(other.text().contains(QStringLiteral("pw=")));
@@ -157,7 +157,7 @@ TEST(AppBuilderServer, generatedSiteIsServedAndAnswersAQueryInTheBrowser)
             return r.status == 200;
         }, 10000);
         ASSERT_EQ(r.status, 200) << query << r.text().toStdString();
-        EXPECT_TRUE(r.text().contains(QStringLiteral("1 entries"))) << query << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("1 entry for"))) << query << r.text().toStdString();
         EXPECT_TRUE(r.text().contains(QStringLiteral(">neno2<"))) << query;
         EXPECT_FALSE(r.text().contains(QStringLiteral(">neno1<"))) << query;
     }

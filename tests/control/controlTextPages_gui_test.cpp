@@ -29,7 +29,7 @@ TEST_F(ControlWindow, dbAdminConfigurationLoadAsksOverTypedText)
         ASSERT_TRUE(writeTextFile(fn, "DBPATH = on disk\n"));
         admin->edBasexConfigFN->setText(fn);
         QTest::keyClick(admin->edBasexConfigFN, Qt::Key_Return);
-        QPlainTextEdit* config = admin->findChild<QPlainTextEdit*>("seBasexConfig");
+        QPlainTextEdit* config = admin->seBasexConfig;
         ASSERT_EQ(config->toPlainText(), "DBPATH = on disk\n");
         scriptedUi().reset();
         config->moveCursor(QTextCursor::End);
@@ -78,7 +78,7 @@ TEST_F(ControlWindow, endingTheProgramAsksAboutEveryModifiedPage)
     ASSERT_EQ(control->addNewEditor(QStringLiteral("goto:") + fn), 0);
     TfrEditor* ed = control->getEditor(0);
     QTest::keyClicks(ed->commands()->smKeys, "zq");
-    QTest::keyClicks(control->basexAdmin->findChild<QPlainTextEdit*>("seBasexConfig"), "typed config");
+    QTest::keyClicks(control->basexAdmin->seBasexConfig, "typed config");
     control->show();
 
     scriptedUi().reset();

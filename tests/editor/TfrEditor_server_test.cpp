@@ -3,6 +3,7 @@
 // header, recent and tied queries, and closing.
 #include "profileStylesPage.h"
 #include "editorWindowTest.h"
+#include "tempFolder.h"
 #include "headwordOrder.h"
 #include "xmlDoc.h"
 #include "protocol.h"
@@ -584,7 +585,8 @@ TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
     TfrEditor* ed = open(0);
     ed->onConcordancePath = hook;
     const int general = ed->pcEditor->indexOf(ed->findChild<QWidget*>("tsGeneral"));
-    EXPECT_FALSE(ed->pcEditor->isTabVisible(general));
+    EXPECT_TRUE(ed->pcEditor->isTabVisible(general));  // the sample as shipped shows it
+    EXPECT_FALSE(ed->slTranslationKeys.isEmpty());      // and has a key table
     ed->cbPrefix->setCurrentText("pos");
     query(ed, "verb");
     const QStringList arrival = ed->resultList->items().strings();
@@ -613,7 +615,11 @@ TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
     ed->reDoProfile(false);
     EXPECT_TRUE(ed->smProfile->toPlainText().contains("<keyTranslations>x=y</keyTranslations>"));
 
-    load(ed, [](QString& t) { setElement(t, "autoSwitchString", "on"); });
+    load(ed, [](QString& t) {
+        setElement(t, "autoSwitchString", "on");
+        setElement(t, "showProfileTabsheet", "false");
+        setElement(t, "keyTranslations", "");
+    });
     EXPECT_FALSE(ed->pcEditor->isTabVisible(general));
     EXPECT_FALSE(ed->cbSorted->isChecked());
     EXPECT_EQ(ed->resultList->items().strings(), arrival);
@@ -632,8 +638,10 @@ TEST_F(EditorPages, profileFlagsKeyTableAndConcordanceOnLoad)
     EXPECT_EQ(ed->profile.tempPath, tmp + "/missing");
     scriptedUi().answers.enqueue(true);
     load(ed, [&](QString& t) { setElement(t, "tempPath", tmp + "/missing"); });
-    EXPECT_EQ(ed->profile.tempPath, tmp + "/dicttemp");
     EXPECT_TRUE(QDir(tmp + "/dicttemp").exists());
+    // the profile keeps what it says (it is saved as it came); the folder used is the one made
+    EXPECT_EQ(ed->profile.tempPath, tmp + "/missing");
+    EXPECT_EQ(resolveTempPath(ed->profile.tempPath), tmp + "/dicttemp");
     if (savedTmp.isNull())
         qunsetenv("TMPDIR");
     else

@@ -66,10 +66,10 @@ TEST_F(EditorWindow, defaultKeyLinesWalkSaveAndMove)
     ed->smXML->setFocus();
     QTest::keyClick(ed->smXML, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(ed->focusWidget(), ed->edQuery);
-    // CTRL+N: the entry templates, with the sample's two
+    // CTRL+N: the entry templates, with the sample's eight (two entries, six collector records)
     QTest::keyClick(ed->edQuery, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(page(ed), "tsEntryTemplates");
-    EXPECT_EQ(ed->commands()->lbTemplates->count(), 2);
+    EXPECT_EQ(ed->commands()->lbTemplates->count(), 8);
     EXPECT_TRUE(scriptedUi().messages.isEmpty()) << scriptedUi().messages.join('|').toStdString();
 }
 

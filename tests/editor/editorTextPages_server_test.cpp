@@ -29,7 +29,9 @@ TEST_F(EditorWindow, serverLoadsAskBeforeReplacingTypedPages)
     auto* loadHeader = ed->findChild<QPushButton*>("btLoadHeader");
     for (const Load& l : loads) {
         SCOPED_TRACE(l.what);
-        // As loaded from the server.
+        // As loaded from the server (what the case before kept typed is dropped first).
+        if (!ed->textPages().modifiedPages().isEmpty())
+            scriptedUi().choices.enqueue(ui::Answer::No);
         QTest::mouseClick(getProfile, Qt::LeftButton);
         QTest::mouseClick(loadHeader, Qt::LeftButton);
         ASSERT_TRUE(ed->textPages().modifiedPages().isEmpty()) << ed->textPages().modifiedPages().join(",").toStdString();

@@ -64,7 +64,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toUtf8());
     // The programs' temporary folder (recovery files among them) is private to the test run too.
-    QDir().mkpath(tmp.path() + QStringLiteral("/temp"));
+    // Its "dicttemp" exists, as on a machine where the program has run before: the question whether
+    // it may be created is tested on its own.
+    QDir().mkpath(tmp.path() + QStringLiteral("/temp/dicttemp"));
     qputenv("TMPDIR", (tmp.path() + QStringLiteral("/temp")).toUtf8());
 
     registerUrlSchemes();

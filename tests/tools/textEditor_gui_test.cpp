@@ -292,6 +292,7 @@ TEST(TextEditorRecovery, unsavedTextComesBackWhenTheWindowOpensAgainAndASavedOrR
     // changed again, then dropped by loading the file over it: the file goes too
     QTest::keyClicks(w->smText, QStringLiteral("x"));
     ASSERT_TRUE(recoveryFiles::waitFor(1));
+    scriptedUi().answers.enqueue(true);  // "… Load it and drop the changes?"
     w->loadPrimary();
     EXPECT_TRUE(recoveryFiles::waitFor(0));
 }
