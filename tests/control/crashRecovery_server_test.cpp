@@ -110,7 +110,8 @@ TEST(CrashRecovery, killedWithUnsavedTextAndStartedAgainTheTextIsBack)
     {
         QFile f(profile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(sample::profileText().toUtf8());
+        // The preview stays off: the typed keys must reach the entry's XML, not a page beside it.
+        f.write(sample::profileText().replace(QStringLiteral("<browseInMainEditor>true"), QStringLiteral("<browseInMainEditor>false")).toUtf8());
     }
     {
         QSettings s(home + QStringLiteral("/config/varnel/varnel.conf"), QSettings::IniFormat);
