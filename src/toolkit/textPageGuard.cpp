@@ -3,6 +3,7 @@
 #include "uiseam.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -64,6 +65,23 @@ QString TextPageGuard::titled(const QString& page) const
 
 bool TextPageGuard::mayClose() { return mayCloseAll({this}); }
 
+namespace {
+// Asks Save / Discard / Cancel: whether the pages may go (Discard: true, Cancel: false), or
+// nothing when they are to be saved first.
+std::optional<bool> unlessSaved(const QString& text)
+{
+    switch (ui::seam().saveDiscardCancel(text)) {
+    case ui::Answer::Cancel:
+        return false;
+    case ui::Answer::No:
+        return true;
+    case ui::Answer::Yes:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 bool TextPageGuard::mayCloseAll(const QList<TextPageGuard*>& guards)
 {
     QStringList listed;
@@ -74,14 +92,8 @@ bool TextPageGuard::mayCloseAll(const QList<TextPageGuard*>& guards)
         return true;
     const QString text = QStringLiteral("These pages have changes that are not saved:") + pageList(listed) + kCrlf + kCrlf
                          + QStringLiteral("Save them before closing?");
-    switch (ui::seam().saveDiscardCancel(text)) {
-    case ui::Answer::Cancel:
-        return false;
-    case ui::Answer::No:
-        return true;
-    case ui::Answer::Yes:
-        break;
-    }
+    if (const auto letGo = unlessSaved(text))
+        return *letGo;
     for (TextPageGuard* g : guards)
         if (!g->saveModified())
             return false;
@@ -109,14 +121,8 @@ bool TextPageGuard::mayReplace(const QList<const QObject*>& editors)
                                                   + QStringLiteral("\" has changes that are not saved.")
                                             : QStringLiteral("These pages have changes that are not saved:") + pageList(names))
                          + kCrlf + QStringLiteral("Save them before loading? (Discard: the loaded text replaces them)");
-    switch (ui::seam().saveDiscardCancel(text)) {
-    case ui::Answer::Cancel:
-        return false;
-    case ui::Answer::No:
-        return true;
-    case ui::Answer::Yes:
-        break;
-    }
+    if (const auto letGo = unlessSaved(text))
+        return *letGo;
     return saveGroups(groupsOf(editors));
 }
 
