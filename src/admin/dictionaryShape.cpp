@@ -1,6 +1,7 @@
 #include "dictionaryShape.h"
 
 #include "xmlDoc.h"
+#include "xmlentities.h"
 
 #include <libxml/tree.h>
 
@@ -17,16 +18,6 @@ namespace {
 FieldPlace place(const char* path, const char* leaf, const char* up)
 {
     return {QString::fromUtf8(path), QString::fromUtf8(leaf), QString::fromUtf8(up)};
-}
-
-// Markup-safe element content.
-QString escaped(const QString& s)
-{
-    QString t = s;
-    t.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    t.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    t.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return t;
 }
 
 // The path with single quotes, for query texts.
@@ -373,7 +364,7 @@ QString fitProfileText(const QString& profileText, const DictionaryShape& s)
         return m.hasMatch() ? m.captured(0) : QString();
     }();
     auto line = [](const QString& label, const QString& type, const QString& query) {
-        return QStringLiteral("<queryTemplate label=\"%1\" type=\"%2\">%3</queryTemplate>\n").arg(label, type, escaped(query));
+        return QStringLiteral("<queryTemplate label=\"%1\" type=\"%2\">%3</queryTemplate>\n").arg(label, type, escapeXmlText(query));
     };
     QString templates = QStringLiteral("\n");
     if (!s.lemma.isEmpty())
@@ -405,13 +396,13 @@ QString fitProfileText(const QString& profileText, const DictionaryShape& s)
     if (!s.translation.isEmpty())
         display << QStringLiteral("\"  \"") << shown(s.translation);
     if (!display.isEmpty())
-        replaceElement(t, QStringLiteral("displayString"), escaped(display.join(QLatin1Char(','))));
+        replaceElement(t, QStringLiteral("displayString"), escapeXmlText(display.join(QLatin1Char(','))));
     if (!s.lemma.isEmpty()) {
-        replaceElement(t, QStringLiteral("lemmaXPath"), escaped(QLatin1Char('{') + s.lemma.path + QLatin1Char('}')));
-        replaceElement(t, QStringLiteral("IDXPath"), escaped(QString(s.lemma.path).replace(QLatin1Char('"'), QLatin1Char('\''))));
+        replaceElement(t, QStringLiteral("lemmaXPath"), escapeXmlText(QLatin1Char('{') + s.lemma.path + QLatin1Char('}')));
+        replaceElement(t, QStringLiteral("IDXPath"), escapeXmlText(QString(s.lemma.path).replace(QLatin1Char('"'), QLatin1Char('\''))));
     }
     if (elementContent(t, QStringLiteral("mainLangLabel")).trimmed().isEmpty() && !s.mainLang.isEmpty())
-        replaceElement(t, QStringLiteral("mainLangLabel"), escaped(s.mainLang));
+        replaceElement(t, QStringLiteral("mainLangLabel"), escapeXmlText(s.mainLang));
     if (!s.entryTemplate.isEmpty() && elementContent(t, QStringLiteral("entryTemplates")).trimmed().isEmpty()) {
         replaceElement(t, QStringLiteral("entryTemplates"), QStringLiteral("<entryTemplates>") + s.entryTemplate + QStringLiteral("</entryTemplates>"));
         replaceElement(t, QStringLiteral("entryTemplatesNamesXPath"), QStringLiteral("//*[@name]/@name"));
